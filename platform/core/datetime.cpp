@@ -45,12 +45,14 @@ bool isLeapYear(int year) {
 }
 
 // Milliseconds since 1899-12-30 00:00, rounded half away from zero. Throws outside the
-// years 1 to 9999, where the millisecond count could not be held or shown anyway.
+// years 1 to 9999, which no date edit can show or type.
 std::int64_t totalMilliseconds(DateTime value) {
-  if (!(value.days >= kFirstDay - 1 && value.days <= kLastDay + 1)) {
-    throw Error("Valor de data e hora inválido.");
+  constexpr double kMsPerDayF = static_cast<double>(kMsPerDay);
+  if (value.days >= kFirstDay && value.days < kLastDay + 1) {
+    const std::int64_t ms = std::llround(value.days * kMsPerDayF);
+    if (ms < static_cast<std::int64_t>(kLastDay + 1) * kMsPerDay) return ms;
   }
-  return std::llround(value.days * static_cast<double>(kMsPerDay));
+  throw Error("Valor de data e hora inválido.");
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {

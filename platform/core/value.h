@@ -26,8 +26,8 @@ class Value {
   Value(double v) : data_(v) {}
   Value(float v) : data_(static_cast<double>(v)) {}
   template <std::integral T>
-    requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-  Value(T v) : data_(static_cast<std::int64_t>(v)) {}
+  requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>) Value(T v)
+      : data_(static_cast<std::int64_t>(v)) {}
   Value(bool) = delete;  // use fromBool: a flag is stored as the number 1 or 0
   Value(std::string v) : data_(std::move(v)) {}
   Value(std::string_view v) : data_(std::string(v)) {}
@@ -42,16 +42,21 @@ class Value {
   bool isText() const { return type() == ValueType::Text; }
 
   // Conversions. Null gives 0 / "" / day 0. A text that is not a number (in the process
-  // format, or with a '.' decimal point) throws korva::Error "'<text>' is not a valid number".
+  // format, or with a '.' decimal point) throws korva::Error "'<text>' não é um número válido."
+  // (parseNumber in format.h reads it).
   double asFloat() const;
-  std::int64_t asInteger() const;  // floats are rounded half away from zero
-  bool asBool() const;             // non-zero number, or a text that parses to non-zero
+  // Floats are rounded half away from zero; a whole number in a text is read exactly; a
+  // number beyond the 64-bit range throws korva::Error.
+  std::int64_t asInteger() const;
+  bool asBool() const;  // non-zero number, or a text that parses to non-zero
   // Numbers in the process format with up to 15 significant digits and no thousands
   // separators ("1,5", "12", "-0,25"); dates as the short date format, with " hh:mm:ss"
   // when there is a time of day; blobs as their bytes.
   std::string asText() const;
-  DateTime asDateTime() const;  // a number is taken as days; a text is parsed as a date
-  const Blob& asBlob() const;   // throws korva::Error unless the value is a blob
+  // A number is taken as days; a text is parsed by the short date format, with an optional
+  // time (parseDateTime), else korva::Error "'<text>' não é uma data válida.".
+  DateTime asDateTime() const;
+  const Blob& asBlob() const;  // throws korva::Error unless the value is a blob
 
   // Raw access without conversion (throws std::bad_variant_access on a wrong type).
   double floatValue() const { return std::get<double>(data_); }

@@ -110,6 +110,12 @@ TEST(DateTimeTest, RejectsInvalidTimesAndUnshowableValues) {
   EXPECT_THROW(decodeDateTime(DateTime(1e12)), Error);
   EXPECT_THROW(decodeDateTime(DateTime(std::numeric_limits<double>::quiet_NaN())), Error);
   EXPECT_THROW(dateOnly(DateTime(-1e12)), Error);
+  // The first and last days that can be shown, and just outside them.
+  EXPECT_EQ(decodeDateTime(DateTime(-693593)).year, 1);
+  EXPECT_EQ(decodeDateTime(DateTime(2958465.99999)).year, 9999);
+  EXPECT_THROW(decodeDateTime(DateTime(-693593.5)), Error);
+  EXPECT_THROW(decodeDateTime(DateTime(2958466)), Error);
+  EXPECT_THROW(decodeDateTime(DateTime(2958465.999999997)), Error);  // rounds into year 10000
 }
 
 TEST(DateTimeTest, UnixSecondsConversions) {
