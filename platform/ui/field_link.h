@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/db/datasource.h"
+
+namespace korva::ui {
+
+// The link of a data-aware control to one field of a data source's dataset. It resolves the
+// field by name when the dataset opens, tells the control when the field's value or the
+// dataset's state changed, and asks it for its text when the record is about to be posted.
+class FieldLink : public db::DataLink {
+ public:
+  FieldLink() = default;
+
+  const std::string& fieldName() const { return fieldName_; }
+  void setFieldName(std::string name);
+  // The bound field, or nullptr (no source, dataset closed, or no such column).
+  db::Field* field() const { return field_; }
+
+  // The control may change the field now: the link is active, the field is writable and the
+  // dataset is editing (or can be put into edit state by the data source).
+  bool canModify() const;
+  // Puts the dataset into edit state when it is browsing (the user starts typing). Returns
+  // whether the dataset is editing now.
+  bool edit();
+  // The control's text differs from the field; updateRecord will write it.
+  void modified() { modified_ = true; }
+  bool isModified() const { return modified_; }
+  // Writes the control's pending text into the field (on exit and before a post).
+  void updateRecord();
+  // Discards the control's pending text and shows the field again (Esc).
+  void reset();
+
+  // Control callbacks.
+  std::function<void()> onDataChange;     // show the field's value
+  std::function<void()> onUpdateData;     // write the control's value into the field
+  std::function<void()> onEditingChange;  // the dataset entered or left edit/insert state
+  std::function<void()> onActiveChange;   // opened, closed or rebound
+
+ protected:
+  void activeChanged() override;
+  void dataSetChanged() override;
+  void recordChanged(db::Field* field) override;
+  void editingChanged() override;
+  void updateData() override;
+
+ private:
+  void resolveField();
+  void dataChange();
+
+  std::string fieldName_;
+  db::Field* field_ = nullptr;
+  bool modified_ = false;
+  bool updating_ = false;
+};
+
+}  // namespace korva::ui
