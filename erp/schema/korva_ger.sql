@@ -1,0 +1,20 @@
+-- Schema KORVA_GER: budget commitments and cost objects of the management accounting.
+
+-- A commitment (empenho) points to its accounting account; TIPO_EMPENHO_FINANCEIRO 1 makes it
+-- visible to the finance module.
+CREATE TABLE "KORVA_GER.EMPENHO" (
+  CODIGO_EMPENHO          NUMBER(10) NOT NULL,
+  DESCRICAO               VARCHAR2(100),
+  ID_CONTA_CONTABIL       NUMBER(10),
+  ATIVO                   NUMBER(1) DEFAULT 1,
+  TIPO_EMPENHO_FINANCEIRO NUMBER(1) DEFAULT 1,
+  CONSTRAINT PK_EMPENHO PRIMARY KEY (CODIGO_EMPENHO)
+);
+
+CREATE TABLE "KORVA_GER.OBJETO_CUSTO" (
+  CODIGO_OBJETO_CUSTO NUMBER(10) NOT NULL,
+  DESCRICAO           VARCHAR2(100),
+  CENTRO_CUSTO        VARCHAR2(20),
+  ATIVO               NUMBER(1) DEFAULT 1,
+  CONSTRAINT PK_OBJETO_CUSTO PRIMARY KEY (CODIGO_OBJETO_CUSTO)
+);
