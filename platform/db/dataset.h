@@ -56,8 +56,8 @@ class Dataset : public Query {
  public:
   using Event = std::function<void(Dataset&)>;
 
-  Dataset() = default;
-  explicit Dataset(Connection& connection) : Query(connection) {}
+  Dataset();
+  explicit Dataset(Connection& connection);
   ~Dataset() override;
 
   DatasetState state() const { return state_; }
@@ -78,10 +78,12 @@ class Dataset : public Query {
     return locate(std::vector<std::string>{std::string(fieldName)}, {value}, options);
   }
 
-  // Re-runs the statement. With keepPosition the current record is looked up again by its key
-  // fields (in-key and in-where), else by its position. Refusing with pending cached changes.
+  // Closes and opens again (with the open and close events). With keepPosition the current
+  // record is looked up again by its key fields (in-key and in-where), else by its position.
+  // reopen drops an unposted edit and cached changes, as close does; refresh posts the edit and
+  // refuses while cached changes are not written.
   void refresh(bool keepPosition = true);
-  void reopen(bool keepPosition = false) { refresh(keepPosition); }
+  void reopen(bool keepPosition = false);
 
   // --- cached updates ---
   bool cachedUpdates() const { return cachedUpdates_; }
@@ -131,7 +133,6 @@ class Dataset : public Query {
  private:
   friend class DataSource;
   struct EditBuffer;
-  struct DeletedRow;
   enum class Notice { Active, DataSet, Record, Editing, UpdateData };
 
   void fire(const Event& event);
@@ -143,6 +144,10 @@ class Dataset : public Query {
   void syncWithTransactions();
   // Writes one row's pending change; returns false when nothing was written.
   bool applyRow(Row& row, bool deleted);
+  // post/remove without cached updates: the row's change in a transaction of its own (or the
+  // caller's).
+  void writeNow(Row& row, bool deleted);
+  bool rowPending(const Row& row, bool deleted) const;
   void requireUpdateTable() const;
 
   DatasetState state_ = DatasetState::Inactive;
@@ -153,7 +158,7 @@ class Dataset : public Query {
   bool changedWhileDisabled_ = false;
   std::uint64_t changeSequence_ = 0;
   std::unique_ptr<EditBuffer> editBuffer_;
-  std::vector<DeletedRow> deleted_;
+  std::vector<Row> deleted_;  // cached deletions, until the log is cleared
   std::vector<DataSource*> sources_;
 };
 

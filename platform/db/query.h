@@ -91,7 +91,9 @@ class Query {
   struct RowState;
   struct Row {
     std::vector<Value> values;
-    std::int64_t fetchIndex = -1;  // position when fetched; -1 for an inserted row
+    // Sort key of the row's place, so cancelUpdates can put deleted rows back where they were:
+    // the fetch position, or between its neighbours for an inserted row.
+    double order = 0;
     std::unique_ptr<RowState> state;
     Row();
     Row(Row&&) noexcept;
@@ -128,8 +130,7 @@ class Query {
   friend class Field;
   void setLines(std::vector<std::string> lines);
   void bindParams(DriverStatement& statement) const;
-  void buildFields(const std::vector<ColumnInfo>& columns,
-                   const std::vector<std::vector<Value>>& sample);
+  void buildFields(const std::vector<ColumnInfo>& columns, const std::vector<FieldType>& types);
 
   Connection* connection_ = nullptr;
   std::vector<std::string> lines_;

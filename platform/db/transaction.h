@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/db/connection.h"
 
 namespace korva::db {
@@ -27,7 +29,10 @@ class Transaction {
   bool owns() const { return owns_; }
 
  private:
+  bool mine() const;
+
   Connection& connection_;
+  std::uint64_t id_ = 0;
   bool owns_ = false;
   bool done_ = false;
 };

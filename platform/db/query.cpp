@@ -1,0 +1,330 @@
+#include "platform/db/query.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/db/names.h"
+#include "platform/db/row_state.h"
+
+namespace korva::db {
+
+Query::Row::Row() = default;
+Query::Row::Row(Row&&) noexcept = default;
+Query::Row& Query::Row::operator=(Row&&) noexcept = default;
+Query::Row::~Row() = default;
+
+namespace {
+
+bool sameType(ValueType value, FieldType field) {
+  switch (field) {
+    case FieldType::Int8:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
+      return value == ValueType::Integer;
+    case FieldType::Float:
+      return value == ValueType::Float;
+    case FieldType::FixedPoint:
+      return value == ValueType::Integer || value == ValueType::Float;
+    case FieldType::Text:
+    case FieldType::Memo:
+      return value == ValueType::Text;
+    case FieldType::DateTime:
+    case FieldType::TimeStamp:
+      return value == ValueType::DateTime;
+    case FieldType::Blob:
+      return value == ValueType::Blob;
+  }
+  return false;
+}
+
+}  // namespace
+
+Query::~Query() = default;
+
+Connection& Query::connection() const {
+  if (!connection_) throw Error("O comando não tem uma conexão com o banco de dados");
+  return *connection_;
+}
+
+void Query::setConnection(Connection& connection) {
+  close();
+  connection_ = &connection;
+}
+
+void Query::setLines(std::vector<std::string> lines) {
+  close();
+  lines_ = std::move(lines);
+  text_.clear();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i) text_ += '\n';
+    text_ += lines_[i];
+  }
+  params_.reset(parseParameterNames(text_));
+  textChanged();
+}
+
+void Query::setSql(std::string_view text) {
+  setLines(splitLines(text));
+}
+void Query::setSqlLines(std::vector<std::string> lines) {
+  setLines(std::move(lines));
+}
+
+void Query::addLine(std::string line) {
+  auto lines = lines_;
+  lines.push_back(std::move(line));
+  setLines(std::move(lines));
+}
+
+void Query::insertLine(std::size_t index, std::string line) {
+  auto lines = lines_;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(index, lines.size())),
+               std::move(line));
+  setLines(std::move(lines));
+}
+
+void Query::truncateSql(std::size_t index) {
+  auto lines = lines_;
+  if (index < lines.size()) lines.resize(index);
+  setLines(std::move(lines));
+}
+
+void Query::bindParams(DriverStatement& statement) const {
+  for (const auto& name : statement.parameterNames()) {
+    const Param* param = params_.findParam(name);
+    if (!param) throw Error("Parâmetro '" + name + "' não encontrado");
+    if (!param->assigned()) throw Error("Parâmetro '" + name + "' sem valor");
+    statement.bind(name, param->value());
+  }
+}
+
+void Query::open() {
+  if (active_) return;
+  Connection& conn = connection();
+  doBeforeOpen();
+
+  std::vector<ColumnInfo> columns;
+  std::vector<Row> rows;
+  {
+    // The statement lives only for the fetch; the rows are ours afterwards.
+    auto statement = conn.driverConnection().prepare(text_);
+    bindParams(*statement);
+    if (!statement->returnsRows()) throw Error("O comando não retorna registros");
+    columns = statement->columns();
+    const std::size_t n = columns.size();
+    while (statement->next()) {
+      Row row;
+      row.values.reserve(n);
+      for (std::size_t i = 0; i < n; ++i)
+        row.values.push_back(statement->column(static_cast<int>(i)));
+      row.order = static_cast<double>(rows.size());
+      rows.push_back(std::move(row));
+    }
+    statement->reset();
+  }
+
+  const auto& rules = conn.typeMappingRules();
+  std::vector<FieldType> types;
+  types.reserve(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::optional<FieldType> type = mapColumnType(rules, columns[i]);
+    if (!type) {
+      // An expression: integers stay Int64, any float makes it Float, else the first value's
+      // own type; a column of nulls only is text.
+      bool anyInteger = false, anyFloat = false;
+      std::optional<ValueType> other;
+      for (const auto& row : rows) {
+        const ValueType t = row.values[i].type();
+        if (t == ValueType::Integer)
+          anyInteger = true;
+        else if (t == ValueType::Float)
+          anyFloat = true;
+        else if (t != ValueType::Null && !other)
+          other = t;
+      }
+      if (other && !anyInteger && !anyFloat) {
+        type = *other == ValueType::DateTime ? FieldType::DateTime
+               : *other == ValueType::Blob   ? FieldType::Blob
+                                             : FieldType::Text;
+      } else if (other) {
+        type = FieldType::Text;  // numbers mixed with texts: show them all as text
+      } else if (anyFloat) {
+        type = FieldType::Float;
+      } else if (anyInteger) {
+        type = FieldType::Int64;
+      } else {
+        type = FieldType::Text;
+      }
+    }
+    types.push_back(*type);
+  }
+
+  buildFields(columns, types);
+  for (auto& row : rows) {
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      Value& v = row.values[i];
+      if (!v.isNull() && !sameType(v.type(), types[i])) v = fields_[i]->convert(v);
+    }
+  }
+
+  rows_ = std::move(rows);
+  cursor_ = rows_.empty() ? -1 : 0;
+  bof_ = true;
+  eof_ = rows_.empty();
+  active_ = true;
+  doAfterOpen();
+}
+
+void Query::buildFields(const std::vector<ColumnInfo>& columns,
+                        const std::vector<FieldType>& types) {
+  bool same = fields_.size() == columns.size();
+  for (std::size_t i = 0; same && i < columns.size(); ++i) {
+    same = fields_[i]->origin() == columns[i].name && fields_[i]->type() == types[i];
+  }
+  if (same) {
+    // The same layout: keep the Field objects (and what was set on them) for bound controls.
+    for (std::size_t i = 0; i < columns.size(); ++i) fields_[i]->describe(types[i], columns[i]);
+    return;
+  }
+  std::vector<std::unique_ptr<Field>> fields;
+  fields.reserve(columns.size());
+  auto taken = [&](const std::string& name) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const auto& f) { return detail::sameName(f->name(), name); });
+  };
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::string name = columns[i].name;
+    // A column selected twice gets a name of its own: NAME_1, NAME_2...
+    for (int suffix = 1; taken(name); ++suffix) {
+      name = columns[i].name + "_" + std::to_string(suffix);
+    }
+    fields.push_back(std::make_unique<Field>(*this, static_cast<int>(i), std::move(name),
+                                             columns[i].name, types[i], columns[i]));
+  }
+  fields_ = std::move(fields);
+}
+
+std::int64_t Query::exec() {
+  Connection& conn = connection();
+  auto statement = conn.driverConnection().prepare(text_);
+  bindParams(*statement);
+  const std::int64_t affected = statement->execute();
+  // A block may have written into its bound parameters.
+  for (const auto& name : statement->parameterNames()) {
+    if (Param* param = params_.findParam(name)) *param = statement->boundValue(name);
+  }
+  statement->reset();
+  return affected;
+}
+
+void Query::close() {
+  if (!active_) return;
+  doBeforeClose();
+  rows_.clear();
+  cursor_ = -1;
+  bof_ = eof_ = true;
+  active_ = false;
+  doAfterClose();
+}
+
+Field* Query::findField(std::string_view name) const {
+  for (const auto& f : fields_) {
+    if (detail::sameName(f->name(), name)) return f.get();
+  }
+  return nullptr;
+}
+
+Field& Query::fieldByName(std::string_view name) const {
+  if (Field* f = findField(name)) return *f;
+  throw Error("Campo '" + std::string(name) + "' não encontrado");
+}
+
+Value Query::currentValue(int index) const {
+  if (!active_ || !hasCurrent()) return {};
+  return currentRow().values.at(static_cast<std::size_t>(index));
+}
+
+Value Query::oldValueOf(int index) const {
+  return currentValue(index);
+}
+bool Query::blobModifiedOf(int) const {
+  return false;
+}
+void Query::dataChanged(Field*) {}
+
+void Query::writeValue(Field& field, Value) {
+  throw Error("O conjunto de dados não está em modo de edição ou inclusão (campo '" + field.name() +
+              "')");
+}
+
+int Query::moveCursor(int distance) {
+  const int count = recordCount();
+  if (count == 0) {
+    bof_ = eof_ = true;
+    return 0;
+  }
+  const int target = cursor_ + distance;
+  const int clamped = std::clamp(target, 0, count - 1);
+  const int moved = clamped - cursor_;
+  cursor_ = clamped;
+  if (distance > 0) {
+    bof_ = false;
+    eof_ = target > count - 1;
+  } else if (distance < 0) {
+    eof_ = false;
+    bof_ = target < 0;
+  }
+  return moved;
+}
+
+namespace {
+[[noreturn]] void throwClosed() {
+  throw Error("Operação não permitida: o conjunto de dados está fechado");
+}
+}  // namespace
+
+void Query::first() {
+  if (!active_) throwClosed();
+  checkBrowseMode();
+  doBeforeScroll();
+  cursor_ = rows_.empty() ? -1 : 0;
+  bof_ = true;
+  eof_ = rows_.empty();
+  doAfterScroll();
+}
+
+void Query::last() {
+  if (!active_) throwClosed();
+  checkBrowseMode();
+  doBeforeScroll();
+  cursor_ = recordCount() - 1;
+  eof_ = true;
+  bof_ = rows_.empty();
+  doAfterScroll();
+}
+
+int Query::moveBy(int distance) {
+  if (!active_) throwClosed();
+  checkBrowseMode();
+  doBeforeScroll();
+  const int moved = moveCursor(distance);
+  doAfterScroll();
+  return moved;
+}
+
+void Query::next() {
+  moveBy(1);
+}
+void Query::prior() {
+  moveBy(-1);
+}
+void Query::setRecNo(int recNo) {
+  if (!active_) throwClosed();
+  if (rows_.empty()) return;
+  moveBy(std::clamp(recNo, 1, recordCount()) - this->recNo());
+}
+
+}  // namespace korva::db
