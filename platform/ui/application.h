@@ -72,6 +72,8 @@ class Application {
   void formShown(Form& form);
   void formHidden(Form& form);
   void scheduleRelease(Form& form);
+  // Makes the form in front the active one (its activate handler runs when it changed).
+  void activateFront();
 
   // Listeners for a transcript or a renderer: a form was shown or hidden.
   std::function<void(Form& form)> onFormShown;
@@ -81,7 +83,6 @@ class Application {
   Application();
   ~Application();
   void installDefaults();
-  void activate(Form* previous);
 
   std::unique_ptr<Component> root_;
   std::vector<Form*> forms_;
@@ -93,6 +94,7 @@ class Application {
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<Environment> environment_;
   Cursor cursorValue_ = Cursor::Default;
+  Form* activated_ = nullptr;
 };
 
 // ---- conveniences for business code --------------------------------------------------------

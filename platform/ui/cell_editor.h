@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/ui/keys.h"
 
 namespace korva::db {
 class DataSource;
@@ -64,6 +65,8 @@ struct CellEditor {
   // Button: the captions of the buttons beside the text, and whether the text is read-only.
   std::vector<std::string> buttons;
   bool textReadOnly = true;
+  // The key that clicks the first button while the cell has the focus.
+  ShortCut clickKey{keys::Return, ShiftState::Ctrl};
 
   // The text a cell shows for a stored value.
   std::string displayText(const Value& value) const;

@@ -99,6 +99,9 @@ class Component {
   // Concrete classes set their toolkit class name in their constructor; the most derived wins.
   void setClassName(std::string name) { className_ = std::move(name); }
   void changed(Property property);
+  // Marks the component as going, tells listeners (Destroyed) and frees what it owns; runs
+  // once. Destructors of classes whose state owned components may touch call it first.
+  void beginDestroy();
 
  private:
   void removeComponent(Component* component);

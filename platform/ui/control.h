@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/component.h"
@@ -135,10 +136,13 @@ class Control : public Component {
   int height() const { return height_; }
   void setSize(int width, int height);
 
-  // Focus and tab order. Controls that never take the focus (labels, speed buttons, panels)
-  // return false from canFocus regardless of state.
-  int tabOrder() const { return tabOrder_; }
+  // Focus and tab order. The tab order is the position among the parent's children (in
+  // insertion order until changed). Controls that never take the focus (labels, speed
+  // buttons, panels) return false from canFocus regardless of state.
+  int tabOrder() const;
   void setTabOrder(int order);
+  // Children in tab order.
+  const std::vector<Control*>& tabList() const { return tabList_; }
   bool tabStop() const { return tabStop_; }
   void setTabStop(bool on);
   virtual bool acceptsFocus() const { return false; }
@@ -179,10 +183,14 @@ class Control : public Component {
  protected:
   void addChild(Control* child);
   void removeChild(Control* child);
+  // A visual child arrived or left (page controls track their pages).
+  virtual void childAdded(Control* child) { (void)child; }
+  virtual void childRemoved(Control* child) { (void)child; }
 
  private:
   Control* parent_ = nullptr;
   std::vector<Control*> controls_;
+  std::vector<Control*> tabList_;  // children in tab order
   std::string text_;
   std::string hint_;
   bool showHint_ = false;
@@ -198,7 +206,6 @@ class Control : public Component {
   Arrange arrange_ = Arrange::Rows;
   int width_ = 0;
   int height_ = 0;
-  int tabOrder_ = -1;
   bool tabStop_ = true;
   PopupMenu* popupMenu_ = nullptr;
 };

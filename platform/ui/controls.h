@@ -309,7 +309,8 @@ class PageControl : public Control {
 
  private:
   friend class TabSheet;
-  void pageRemoved(TabSheet* page);
+  void childAdded(Control* child) override;
+  void childRemoved(Control* child) override;
   TabSheet* activePage_ = nullptr;
 };
 

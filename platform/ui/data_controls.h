@@ -21,7 +21,10 @@ class DataAware {
  public:
   virtual ~DataAware() = default;
   db::DataSource* dataSource() const { return link_.dataSource(); }
-  void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
+  void setDataSource(db::DataSource* source) {
+    link_.setDataSource(source);
+    link_.refresh();
+  }
   const std::string& dataField() const { return link_.fieldName(); }
   void setDataField(std::string name) { link_.setFieldName(std::move(name)); }
   db::Field* field() const { return link_.field(); }
@@ -46,14 +49,14 @@ class DBEdit : public Edit, public DataAware {
   DBEdit(Component* owner, std::string name = {});
   void doEnter() override;
   void doExit() override;
-  void defaultKeyDown(KeyCode& key, ShiftState shift) override;
+  void defaultKeyPress(char32_t& key) override;
 
  protected:
   bool insertChar(char32_t key) override;
   void userChangedText(std::string text) override;
 
  private:
-  void showField();
+  void showField(bool editText);
 };
 
 // A multi-line text box bound to a field; as DBEdit.
@@ -61,6 +64,7 @@ class DBMemo : public Memo, public DataAware {
  public:
   DBMemo(Component* owner, std::string name = {});
   void doExit() override;
+  void defaultKeyPress(char32_t& key) override;
 
  protected:
   bool insertChar(char32_t key) override;
@@ -106,10 +110,13 @@ class DBRadioGroup : public RadioGroup, public DataAware {
   // The stored value of an item.
   std::string valueOf(int index) const;
   void userSelect(int index) override;
+  // Runs the click handler and, while the record is being edited, stores the item's value.
+  void click() override;
 
  private:
   void showField();
   std::vector<std::string> values_;
+  bool inSetValue_ = false;
 };
 
 // A drop-down list fed by a second data source (the list): shows the list field of the list

@@ -7,6 +7,33 @@
 
 namespace korva::ui {
 
+// A link that hears everything the data source says (grids, list controls).
+class SourceLink : public db::DataLink {
+ public:
+  std::function<void()> onActiveChange;
+  std::function<void()> onDataSetChange;
+  std::function<void(db::Field* field)> onRecordChange;
+  std::function<void()> onEditingChange;
+  std::function<void()> onUpdateData;
+
+ protected:
+  void activeChanged() override {
+    if (onActiveChange) onActiveChange();
+  }
+  void dataSetChanged() override {
+    if (onDataSetChange) onDataSetChange();
+  }
+  void recordChanged(db::Field* field) override {
+    if (onRecordChange) onRecordChange(field);
+  }
+  void editingChanged() override {
+    if (onEditingChange) onEditingChange();
+  }
+  void updateData() override {
+    if (onUpdateData) onUpdateData();
+  }
+};
+
 // The link of a data-aware control to one field of a data source's dataset. It resolves the
 // field by name when the dataset opens, tells the control when the field's value or the
 // dataset's state changed, and asks it for its text when the record is about to be posted.
@@ -17,7 +44,7 @@ class FieldLink : public db::DataLink {
   const std::string& fieldName() const { return fieldName_; }
   void setFieldName(std::string name);
   // The bound field, or nullptr (no source, dataset closed, or no such column).
-  db::Field* field() const { return field_; }
+  db::Field* field() const { return dataSource() ? field_ : nullptr; }
 
   // The control may change the field now: the link is active, the field is writable and the
   // dataset is editing (or can be put into edit state by the data source).
@@ -32,6 +59,8 @@ class FieldLink : public db::DataLink {
   void updateRecord();
   // Discards the control's pending text and shows the field again (Esc).
   void reset();
+  // Resolves the field again and shows it (after the data source was changed).
+  void refresh();
 
   // Control callbacks.
   std::function<void()> onDataChange;     // show the field's value
@@ -53,7 +82,6 @@ class FieldLink : public db::DataLink {
   std::string fieldName_;
   db::Field* field_ = nullptr;
   bool modified_ = false;
-  bool updating_ = false;
 };
 
 }  // namespace korva::ui

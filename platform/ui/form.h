@@ -37,7 +37,7 @@ class Form : public Control {
   // Frees the form once the current user action has finished.
   void release();
   bool isModal() const { return modal_; }
-  bool isShown() const { return visible() && shown_; }
+  bool isShown() const { return visible(); }
   ModalResult modalResult() const { return modalResult_; }
   // A non-None result ends the modal loop, which then closes the form (unless the close
   // query refuses, which sets the result back to None).
@@ -106,12 +106,18 @@ class Form : public Control {
 
  private:
   friend class Application;
+  friend class Control;
+  // A control left the form or is being destroyed: forget it as the active control.
+  void controlGone(Control* control);
   bool closeModal();
+  void showWindow();
   void applyFocusOnShow();
-  Control* focusTarget() const;
+  void collect(const Control& parent, std::vector<Control*>& out, bool focusableOnly) const;
 
   bool modal_ = false;
-  bool shown_ = false;
+  bool focusEntered_ = false;  // the active control's enter handler ran
+  Control* exiting_ = nullptr;
+  unsigned focusSerial_ = 0;
   bool keyPreview_ = false;
   ModalResult modalResult_ = ModalResult::None;
   Control* activeControl_ = nullptr;
@@ -119,7 +125,6 @@ class Form : public Control {
   BorderStyle borderStyle_ = BorderStyle::Sizeable;
   FormPosition position_ = FormPosition::Default;
   db::DataSource* mainDataSource_ = nullptr;
-  Subscription activeWatch_;
 };
 
 }  // namespace korva::ui

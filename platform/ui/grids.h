@@ -74,7 +74,7 @@ class DBGrid : public Control {
   void defaultKeyDown(KeyCode& key, ShiftState shift) override;
 
  private:
-  FieldLink link_;
+  SourceLink link_;
   std::vector<GridColumn> designed_;
   int selectedIndex_ = 0;
   bool editing_ = true;

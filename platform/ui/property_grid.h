@@ -145,7 +145,7 @@ class DBPropertyGrid : public Control {
   friend class EditorRow;
   void writeRow(EditorRow& row, Value value);
   void rowRemoved(PropertyRow& row);
-  FieldLink link_;
+  SourceLink link_;
   std::vector<PropertyRow*> rows_;
   PropertyRow* focusedRow_ = nullptr;
 };

@@ -42,8 +42,12 @@ class MessageButtons {
   friend constexpr bool operator==(MessageButtons, MessageButtons) = default;
 
   static constexpr MessageButtons ok() { return MessageButton::OK; }
-  static constexpr MessageButtons okCancel() { return MessageButtons(MessageButton::OK) | MessageButton::Cancel; }
-  static constexpr MessageButtons yesNo() { return MessageButtons(MessageButton::Yes) | MessageButton::No; }
+  static constexpr MessageButtons okCancel() {
+    return MessageButtons(MessageButton::OK) | MessageButton::Cancel;
+  }
+  static constexpr MessageButtons yesNo() {
+    return MessageButtons(MessageButton::Yes) | MessageButton::No;
+  }
   static constexpr MessageButtons yesNoCancel() {
     return MessageButtons(MessageButton::Yes) | MessageButton::No | MessageButton::Cancel;
   }

@@ -118,7 +118,7 @@ class DBTableView : public Control {
  private:
   friend class TableColumn;
   void writeCell(TableColumn& column, Value value);
-  FieldLink link_;
+  SourceLink link_;
   std::vector<TableColumn*> columns_;
   TableColumn* focusedColumn_ = nullptr;
   bool editing_ = true;
