@@ -36,8 +36,11 @@ class Application {
   // The form in front; nullptr when none is shown.
   Form* activeForm() const { return openForms_.empty() ? nullptr : openForms_.back(); }
 
-  // ---- services (install replaces; the application keeps them alive)
+  // ---- services (install replaces; the application keeps them alive; nullptr installs the
+  // default)
   DialogService& dialogs() { return *dialogs_; }
+  std::shared_ptr<DialogService> sharedDialogs() const { return dialogs_; }
+  std::shared_ptr<WindowService> sharedWindows() const { return windows_; }
   void installDialogs(std::shared_ptr<DialogService> service);
   WindowService& windows() { return *windows_; }
   void installWindows(std::shared_ptr<WindowService> service);
