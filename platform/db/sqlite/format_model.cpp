@@ -363,7 +363,8 @@ std::string formatNumberModel(double value, std::string_view model) {
       fracOut.pop_back();
     }
   }
-  const std::string body = (dollar ? "$" : "") + intOut + (point ? "." + fracOut : "");
+  std::string body = intOut + (point ? "." + fracOut : "");
+  if (dollar) body.insert(body.find_first_not_of(' '), "$");  // floats next to the digits
   if (trailingS) return body + (negative ? "-" : "+");
   if (trailingMi) return body + (negative ? "-" : (fm ? "" : " "));
   // The sign takes the blank right before the first printed character; without S a positive

@@ -226,6 +226,7 @@ class Translator {
   Translation run() {
     const std::size_t first = nextSig(0);
     if (first == tokens_.size()) throw DatabaseError("Comando SQL vazio");
+    rejectOracleOnlySyntax();
     const Token& head = tokens_[first];
     if (head.isWord("DECLARE")) unsupported("DECLARE (bloco com declarações)");
     if (head.isWord("BEGIN") && isBlockBegin(first)) {
@@ -246,6 +247,21 @@ class Translator {
   }
 
  private:
+  // Constructs with no meaning to the engine, wherever they stand.
+  void rejectOracleOnlySyntax() const {
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      const Token& t = tokens_[i];
+      if (t.is(":=")) unsupported("atribuição (:=)");
+      if (t.is("(")) {
+        const std::size_t a = nextSig(i + 1);
+        if (a < tokens_.size() && tokens_[a].is("+")) {
+          const std::size_t c = nextSig(a + 1);
+          if (c < tokens_.size() && tokens_[c].is(")")) unsupported("junção externa (+)");
+        }
+      }
+    }
+  }
+
   std::size_t nextSig(std::size_t i) const {
     while (i < tokens_.size() && !tokens_[i].significant()) ++i;
     return i;
@@ -340,14 +356,6 @@ class Translator {
           break;
         }
         case TokenKind::Symbol:
-          if (t.text == ":=") unsupported("atribuição (:=)");
-          if (t.text == "(") {
-            const std::size_t a = nextSig(i + 1);
-            if (a < e && tokens_[a].is("+")) {
-              const std::size_t c = nextSig(a + 1);
-              if (c < e && tokens_[c].is(")")) unsupported("junção externa (+)");
-            }
-          }
           if (t.text == "^=") {
             out.push_back({TokenKind::Symbol, "<>"});
           } else {
