@@ -125,6 +125,31 @@ Value Field::convert(const Value& value) const {
   return value;
 }
 
+int Field::displayWidth() const {
+  if (displayWidth_ > 0) return displayWidth_;
+  switch (type_) {
+    case FieldType::Text:
+      return size_ > 0 ? size_ : 20;
+    case FieldType::Int8:
+    case FieldType::Int16:
+      return 6;
+    case FieldType::Int32:
+      return 11;
+    case FieldType::Int64:
+    case FieldType::FixedPoint:
+      return precision_ > 0 ? precision_ + 2 : 20;
+    case FieldType::Float:
+      return 10;
+    case FieldType::DateTime:
+    case FieldType::TimeStamp:
+      return 18;
+    case FieldType::Memo:
+    case FieldType::Blob:
+      return 10;
+  }
+  return 10;
+}
+
 std::string Field::displayText() const {
   const Value v = value();
   if (v.isNull()) return {};

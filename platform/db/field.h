@@ -98,6 +98,15 @@ class Field {
   const std::string& displayFormat() const { return displayFormat_; }
   void setDisplayFormat(std::string format) { displayFormat_ = std::move(format); }
 
+  // How a grid shows the field by default: its title, width in characters and visibility.
+  // The title starts as the name; the width as the declared size for texts, else by type.
+  const std::string& displayLabel() const { return displayLabel_.empty() ? name_ : displayLabel_; }
+  void setDisplayLabel(std::string label) { displayLabel_ = std::move(label); }
+  int displayWidth() const;
+  void setDisplayWidth(int width) { displayWidth_ = width; }
+  bool visible() const { return visible_; }
+  void setVisible(bool on) { visible_ = on; }
+
   // Checked by post unless the dataset's required checks are off.
   bool required() const { return required_; }
   void setRequired(bool on) { required_ = on; }
@@ -138,6 +147,9 @@ class Field {
   int precision_ = 0;
   int scale_ = 0;
   std::string displayFormat_;
+  std::string displayLabel_;
+  int displayWidth_ = 0;  // 0: by type
+  bool visible_ = true;
   bool required_ = false;
   bool readOnly_ = false;
   ProviderFlags flags_ = ProviderFlags::all();

@@ -92,6 +92,16 @@ void Query::truncateSql(std::size_t index) {
   setLines(std::move(lines));
 }
 
+void Query::removeLines(std::size_t index, std::size_t count) {
+  auto lines = lines_;
+  if (index < lines.size()) {
+    const std::size_t end = std::min(lines.size(), index + count);
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index),
+                lines.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  setLines(std::move(lines));
+}
+
 void Query::bindParams(DriverStatement& statement) const {
   for (const auto& name : statement.parameterNames()) {
     const Param* param = params_.findParam(name);

@@ -44,6 +44,8 @@ class Query {
   void insertLine(std::size_t index, std::string line);
   // Removes the lines from `index` to the end.
   void truncateSql(std::size_t index);
+  // Removes `count` lines from `index` (as many as there are).
+  void removeLines(std::size_t index, std::size_t count);
   void clearSql() { setSqlLines({}); }
 
   Params& params() { return params_; }

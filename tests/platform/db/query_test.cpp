@@ -92,6 +92,17 @@ TEST_F(QueryTest, FieldsByNameAndRepeatedNames) {
   EXPECT_EQ(q.fieldByName("NOME").index(), 1);
 }
 
+// Lookup statements name their columns with quoted, accented aliases.
+TEST_F(QueryTest, AccentedAliasesMatchWithoutRegardToCase) {
+  driver->db->results["SELECT ALIASES"] = {{text("Código"), text("DESCRIÇÃO")},
+                                           {{Value("1"), Value("x")}}};
+  q.setSql("SELECT ALIASES");
+  q.open();
+  EXPECT_EQ(q.fieldByName("CÓDIGO").index(), 0);
+  EXPECT_EQ(q.fieldByName("descrição").index(), 1);
+  EXPECT_EQ(q.findField("DESCRICAO"), nullptr);
+}
+
 TEST_F(QueryTest, ReopenKeepsFieldObjectsAndTheirSettings) {
   q.open();
   Field* valor = &q.fieldByName("VALOR");
@@ -109,6 +120,10 @@ TEST_F(QueryTest, ChangingTheTextCloses) {
   EXPECT_FALSE(q.active());
   EXPECT_EQ(q.sql(), (std::vector<std::string>{"SELECT * FROM T", "ORDER BY 1"}));
   EXPECT_EQ(q.sqlText(), "SELECT * FROM T\nORDER BY 1");
+  q.insertLine(1, "/* Clausula WHERE */");
+  q.insertLine(2, "WHERE X = 1");
+  q.removeLines(1, 2);
+  EXPECT_EQ(q.sql(), (std::vector<std::string>{"SELECT * FROM T", "ORDER BY 1"}));
   q.truncateSql(1);
   EXPECT_EQ(q.sqlText(), "SELECT * FROM T");
 }

@@ -144,6 +144,33 @@ TEST_F(TranslationTest, InsertIntoSchemaTableWithColumnList) {
   EXPECT_EQ(queryValue(*conn, "SELECT texto FROM korva_ven.log_job WHERE empresa = 3"), Value("x"));
 }
 
+TEST_F(TranslationTest, SysdateAndUserAsColumnDefaults) {
+  exec(*conn,
+       "CREATE TABLE korva_ven.historico (id NUMBER(4), quando DATE DEFAULT SYSDATE, "
+       "quem VARCHAR2(30) DEFAULT USER)");
+  exec(*conn, "INSERT INTO korva_ven.historico (id) VALUES (1)");
+  auto st = conn->prepare("SELECT quando, quem, SYSDATE FROM korva_ven.historico");
+  ASSERT_TRUE(st->next());
+  ASSERT_EQ(st->column(0).type(), ValueType::DateTime);
+  EXPECT_NEAR(st->column(0).dateTimeValue().days, st->column(2).asFloat(), 2.0 / 86400);
+  EXPECT_EQ(st->column(1), Value("VENDAS"));
+}
+
+TEST_F(TranslationTest, TableOfAFunctionWithoutArgumentsReadsTheViewOfItsName) {
+  exec(*conn,
+       "CREATE VIEW \"KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL\" AS "
+       "SELECT '<pedido>' CAMPO, 'Número do pedido' SIGNIFICADO FROM DUAL");
+  for (const char* sql :
+       {"SELECT T.CAMPO, T.SIGNIFICADO FROM TABLE(KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL) T",
+        "select t.campo from table(korva_nfe.pkg_nota_fiscal.ppl_variaveis_dados_infcpl()) t"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(queryValue(*conn, sql), Value("<pedido>"));
+  }
+  EXPECT_THROW(
+      queryValue(*conn, "SELECT * FROM TABLE(KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL(1))"),
+      DatabaseError);
+}
+
 TEST_F(TranslationTest, BindsInsideStringsAndCommentsAreNotParameters) {
   auto st = conn->prepare(
       "SELECT ':a' /* :b */ FROM korva_ven.parametros -- :c\n WHERE codigo_empresa = :Real_1");
