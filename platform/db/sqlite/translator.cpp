@@ -408,17 +408,16 @@ class Translator {
 
     if (parts.size() == 1) {
       const std::string& w = parts[0];
-      if (w == "SYSDATE" && !call && !isAliasPosition(i, 0)) {
-        usesSysdate = true;
-        out.push_back({TokenKind::Word, "SYSDATE"});
+      if ((w == "SYSDATE" || w == "USER") && !call && !isAliasPosition(i, 0)) {
+        if (w == "SYSDATE") usesSysdate = true;
+        // A column default must be an expression in parentheses: DEFAULT SYSDATE.
+        const std::size_t p = prevSig(i);
+        const bool inDefault = p != npos && tokens_[p].isWord("DEFAULT");
+        if (inDefault) out.push_back({TokenKind::Symbol, "("});
+        out.push_back({TokenKind::Word, w});
         out.push_back({TokenKind::Symbol, "("});
         out.push_back({TokenKind::Symbol, ")"});
-        return last;
-      }
-      if (w == "USER" && !call && !isAliasPosition(i, 0)) {
-        out.push_back({TokenKind::Word, "USER"});
-        out.push_back({TokenKind::Symbol, "("});
-        out.push_back({TokenKind::Symbol, ")"});
+        if (inDefault) out.push_back({TokenKind::Symbol, ")"});
         return last;
       }
       if (w == "MINUS") {
@@ -430,7 +429,7 @@ class Translator {
       if (w == "RETURNING") unsupported("RETURNING ... INTO");
       if (w == "MERGE") unsupported("MERGE");
       if (w == "FOR" && nextWordIs(i, "UPDATE")) unsupported("FOR UPDATE");
-      if (w == "TABLE" && call) unsupported("TABLE(...)");
+      if (w == "TABLE" && call) return tableFunction(after, e, out);
       if (w == "SEQUENCE" && i > 0) {
         const std::size_t p = prevSig(i);
         if (p != npos && tokens_[p].isWord("CREATE")) unsupported("CREATE SEQUENCE");
@@ -489,6 +488,32 @@ class Translator {
       out.push_back({TokenKind::Word, parts[k]});
     }
     return last;
+  }
+
+  // TABLE(schema.package.function) over a function without arguments reads the view of that
+  // name, which the embedded ERP keeps in place of the function.
+  std::size_t tableFunction(std::size_t open, std::size_t e, std::vector<Out>& out) {
+    std::size_t i = nextSig(open + 1);
+    std::string name;
+    while (i < e && tokens_[i].kind == TokenKind::Word) {
+      name += asciiUpper(tokens_[i].text);
+      if (i + 2 < e && tokens_[i + 1].is(".") && tokens_[i + 2].kind == TokenKind::Word) {
+        name += '.';
+        i += 2;
+      } else {
+        break;
+      }
+    }
+    std::size_t close = i < e ? nextSig(i + 1) : e;
+    if (close < e && tokens_[close].is("(")) {
+      const std::size_t inner = nextSig(close + 1);
+      if (inner < e && tokens_[inner].is(")")) close = nextSig(inner + 1);
+    }
+    if (name.empty() || close >= e || !tokens_[close].is(")") || !env_.tableExists(name)) {
+      unsupported("TABLE(...) sem uma visão de nome " + (name.empty() ? std::string("?") : name));
+    }
+    out.push_back({TokenKind::QuotedName, quoteName(name)});
+    return close;
   }
 
   bool tableContext(std::size_t i) const {

@@ -161,13 +161,15 @@ TEST_F(TranslationTest, TableOfAFunctionWithoutArgumentsReadsTheViewOfItsName) {
        "CREATE VIEW \"KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL\" AS "
        "SELECT '<pedido>' CAMPO, 'Número do pedido' SIGNIFICADO FROM DUAL");
   for (const char* sql :
-       {"SELECT T.CAMPO, T.SIGNIFICADO FROM TABLE(KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL) T",
+       {"SELECT T.CAMPO, T.SIGNIFICADO FROM "
+        "TABLE(KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL) T",
         "select t.campo from table(korva_nfe.pkg_nota_fiscal.ppl_variaveis_dados_infcpl()) t"}) {
     SCOPED_TRACE(sql);
     EXPECT_EQ(queryValue(*conn, sql), Value("<pedido>"));
   }
   EXPECT_THROW(
-      queryValue(*conn, "SELECT * FROM TABLE(KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL(1))"),
+      queryValue(*conn,
+                 "SELECT * FROM TABLE(KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL(1))"),
       DatabaseError);
 }
 
