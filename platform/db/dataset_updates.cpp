@@ -1,6 +1,7 @@
 // Cached updates of Dataset: the change log and the statements that write it.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/errors.h"
 #include "platform/db/dataset.h"
@@ -132,12 +133,14 @@ bool Dataset::applyRow(Row& row, bool deleted) {
   const std::uint64_t transaction = connection().transactionId();
 
   // Each table column is written once even when the statement selects it twice.
-  auto firstOfOrigin = [&](std::size_t i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (detail::sameName(fieldList[j]->origin(), fieldList[i]->origin())) return false;
+  std::vector<bool> first(fieldList.size(), true);
+  {
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < fieldList.size(); ++i) {
+      first[i] = seen.insert(detail::upperName(fieldList[i]->origin())).second;
     }
-    return true;
-  };
+  }
+  auto firstOfOrigin = [&](std::size_t i) { return static_cast<bool>(first[i]); };
 
   std::string sql;
   std::vector<std::pair<std::string, Value>> binds;

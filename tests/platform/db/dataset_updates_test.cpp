@@ -247,6 +247,28 @@ TEST_F(UpdatesTest, WithoutCachedUpdatesPostAndRemoveWriteAtOnce) {
             (Log{"BEGIN", "ROLLBACK", "BEGIN", "COMMIT", "BEGIN", "COMMIT"}));
 }
 
+// The parameter record selects one column twice; the second copy is shown under its own name.
+TEST_F(UpdatesTest, AColumnSelectedTwiceIsWrittenOnce) {
+  auto& r = driver->db->results["SELECT TWICE"];
+  r.columns = {number("ID", 4, 0), number("FLAG", 1, 0), number("FLAG", 1, 0)};
+  r.rows = {{Value(1), Value(0), Value(0)}};
+  Dataset twice(conn);
+  twice.setSql("SELECT TWICE");
+  twice.setUpdateTable("T");
+  twice.open();
+  setProviderFlags(twice, {"FLAG", "FLAG_1"}, ProviderFlag::InUpdate);
+  twice.edit();
+  twice.fieldByName("FLAG") = Value(1);
+  twice.fieldByName("FLAG_1") = Value(1);
+  twice.post();
+  twice.append();
+  twice.fieldByName("ID") = Value(2);
+  twice.post();
+  EXPECT_EQ(executedSql(),
+            (std::vector<std::string>{"UPDATE T SET FLAG = :V1 WHERE ID = :W1",
+                                      "INSERT INTO T (ID, FLAG) VALUES (:V1, :V2)"}));
+}
+
 TEST_F(UpdatesTest, NamesThatCouldChangeTheStatementAreRefusedOrQuoted) {
   EXPECT_THROW(ds.setUpdateTable("korva_ven.parametros; DELETE FROM x"), Error);
   EXPECT_THROW(ds.setUpdateTable("a.b.c"), Error);
