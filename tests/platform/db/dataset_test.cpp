@@ -166,6 +166,7 @@ TEST_F(DatasetTest, CancelRestoresTheValuesBeforeTheEdit) {
   f("OBS") = Value("nota");
   EXPECT_EQ(f("NOME").oldValue(), Value("Beta"));
   EXPECT_TRUE(f("OBS").blobModified());
+  EXPECT_FALSE(ds.updatesPending());  // an edit in progress is not a posted change
   ds.cancel();
   EXPECT_EQ(f("NOME").asText(), "Beta");
   EXPECT_TRUE(f("OBS").isNull());
