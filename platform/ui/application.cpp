@@ -167,9 +167,9 @@ void Application::formShown(Form& form) {
 void Application::formHidden(Form& form) {
   if (std::find(openForms_.begin(), openForms_.end(), &form) == openForms_.end()) return;
   std::erase(openForms_, &form);
-  if (activated_ == &form) activated_ = nullptr;
   windows_->formHidden(form);
   if (onFormHidden) onFormHidden(form);
+  // The hidden form is deactivated, the one now in front activated.
   activateFront();
 }
 

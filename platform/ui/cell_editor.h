@@ -31,8 +31,8 @@ enum class EditorKind {
 };
 
 struct EditorItem {
-  std::string caption;
-  std::string value;  // stored as text; the field converts it to its type
+  std::string caption{};
+  std::string value{};  // stored as text; the field converts it to its type
 };
 
 struct CellEditor {
@@ -45,25 +45,25 @@ struct CellEditor {
   std::string uncheckedText = "Não";
 
   // RadioGroup, Combo
-  std::vector<EditorItem> items;
+  std::vector<EditorItem> items{};
 
   // Lookup: the list rows of `listSource`; `listFields` are shown (';'-separated, the first
   // one is the text of the cell), `keyField` is stored.
   db::DataSource* listSource = nullptr;
-  std::string keyField;
-  std::string listFields;
+  std::string keyField{};
+  std::string listFields{};
 
   // Spin, Number
-  std::optional<double> minValue;
-  std::optional<double> maxValue;
+  std::optional<double> minValue{};
+  std::optional<double> maxValue{};
   int decimals = 0;
 
   // Text, Time: an edit mask ("!90:00;1;_"); Number, Date: a display format (",0.00")
-  std::string editMask;
-  std::string displayFormat;
+  std::string editMask{};
+  std::string displayFormat{};
 
   // Button: the captions of the buttons beside the text, and whether the text is read-only.
-  std::vector<std::string> buttons;
+  std::vector<std::string> buttons{};
   bool textReadOnly = true;
   // The key that clicks the first button while the cell has the focus.
   ShortCut clickKey{keys::Return, ShiftState::Ctrl};

@@ -10,8 +10,8 @@
 namespace korva::ui {
 
 struct GridColumn {
-  std::string fieldName;
-  std::string title;  // the field name when empty
+  std::string fieldName{};
+  std::string title{};  // the field name when empty
   int widthChars = 0;
   bool visible = true;
   bool readOnly = false;
