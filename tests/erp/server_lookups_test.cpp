@@ -73,9 +73,10 @@ TEST_F(LookupFunctionsTest, PossuiFilhosIsZeroOnlyForLeafAccounts) {
 }
 
 TEST_F(LookupFunctionsTest, SubstitutionFieldsOfTheInvoiceText) {
+  // Queried as the pipelined function it stands for.
   auto rows = admin_->prepare(
-      "SELECT T.CAMPO, T.SIGNIFICADO FROM "
-      "\"KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL\" T ORDER BY T.CAMPO");
+      "SELECT T.CAMPO \"Campo\", T.SIGNIFICADO \"Significado\" FROM "
+      "TABLE(KORVA_NFE.PKG_NOTA_FISCAL.PPL_VARIAVEIS_DADOS_INFCPL) T ORDER BY T.CAMPO");
   std::vector<std::string> fields;
   while (rows->next()) {
     fields.push_back(rows->column(0).asText());
