@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/db/driver.h"
+
+namespace korva::library {
+
+// The embedded engine with the ERP's server objects registered.
+std::shared_ptr<db::Driver> createEngineDriver();
+
+}  // namespace korva::library

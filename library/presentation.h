@@ -1,0 +1,14 @@
+#pragma once
+
+#include "library/library_settings.h"
+
+namespace korva::library {
+
+// Puts the chosen presentation's services into the application object. Headless leaves the
+// services a script runner installs (or the defaults, which show nothing).
+void installPresentation(Presentation presentation);
+// Makes sure the toolkit's application exists before windows are shown (DBSyncXE, step 1).
+void ensurePresentationWindow();
+void uninstallPresentation();
+
+}  // namespace korva::library

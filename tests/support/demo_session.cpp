@@ -1,0 +1,99 @@
+#include "tests/support/demo_session.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "library/engine.h"
+#include "library/library_settings.h"
+#include "platform/core/errors.h"
+
+namespace korva::testing {
+
+namespace {
+
+std::filesystem::path scratchFolder() {
+  static const std::filesystem::path folder = [] {
+    auto path =
+        std::filesystem::temp_directory_path() / ("korva-tests-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+struct TemplateFiles {
+  std::mutex mutex;
+  std::map<std::tuple<int, int, std::uint64_t>, std::filesystem::path> paths;
+  ~TemplateFiles() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder(), ignored);
+  }
+};
+
+TemplateFiles& templates() {
+  static TemplateFiles files;
+  return files;
+}
+
+}  // namespace
+
+erp::DemoOptions DemoDatabase::smallOptions() {
+  erp::DemoOptions options;
+  options.companies = 5;
+  options.clients = 50;
+  options.seed = 7;
+  return options;
+}
+
+std::filesystem::path DemoDatabase::freshCopy(const erp::DemoOptions& options) {
+  static std::atomic<int> counter{0};
+  TemplateFiles& files = templates();
+  std::filesystem::path source;
+  {
+    std::lock_guard lock(files.mutex);
+    const auto key = std::make_tuple(options.companies, options.clients, options.seed);
+    auto found = files.paths.find(key);
+    if (found == files.paths.end()) {
+      auto path = scratchFolder() / ("template-" + std::to_string(files.paths.size()) + ".db");
+      erp::DemoOptions made = options;
+      made.replace = true;
+      erp::createDemo(path.string(), made);
+      found = files.paths.emplace(key, path).first;
+    }
+    source = found->second;
+  }
+  auto copy = scratchFolder() / ("copy-" + std::to_string(counter++) + ".db");
+  std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+  return copy;
+}
+
+DemoSession::DemoSession(const std::string& user, const std::string& password, int company,
+                         const erp::DemoOptions& options)
+    : path_(DemoDatabase::freshCopy(options)),
+      session_(std::make_unique<library::TGlobal_Library>(
+          library::createEngineDriver(),
+          std::string(library::LibrarySettings::kDefaultRolePassword))) {
+  db::Connection& connection = session_->DBXConnection();
+  connection.setDatabase(path_.string());
+  connection.setUser(user);
+  connection.setPassword(password);
+  connection.setSetting("DEFAULT COMPANY", std::to_string(company));
+  connection.open();
+  previous_ = library::Global_Library;
+  library::Global_Library = session_.get();
+}
+
+DemoSession::~DemoSession() {
+  library::Global_Library = previous_;
+  session_.reset();
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
+  std::filesystem::remove(path_.string() + "-wal", ignored);
+  std::filesystem::remove(path_.string() + "-shm", ignored);
+}
+
+}  // namespace korva::testing
