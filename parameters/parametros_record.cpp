@@ -26,9 +26,11 @@ std::string selectItem(const RecordColumn& c) {
     case Reading::Company:
       return "E." + str(c.read) + (c.read == c.name ? "" : " " + name);
     case Reading::Lookup: {
+      // Most codes are not set: skipping the subquery for them makes the list open faster.
       const std::string alias = str(c.alias);
-      return "(SELECT " + alias + "." + str(c.read) + " FROM " + str(c.table) + " " + alias +
-             " WHERE " + alias + "." + str(c.key) + " = " + from + ") " + name;
+      return "CASE WHEN " + from + " IS NULL THEN NULL ELSE (SELECT " + alias + "." + str(c.read) +
+             " FROM " + str(c.table) + " " + alias + " WHERE " + alias + "." + str(c.key) + " = " +
+             from + ") END " + name;
     }
     case Reading::JobCatalogue:
       return str(c.alias) + "." + str(c.read) + " " + name;
