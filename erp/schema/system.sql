@@ -1,10 +1,11 @@
 -- Objects the Oracle dictionary would provide, kept as plain tables of the file.
 
-CREATE TABLE DUAL (
+-- The engine may have made DUAL already when the session opened.
+CREATE TABLE IF NOT EXISTS DUAL (
   DUMMY VARCHAR2(1)
 );
 
-INSERT INTO DUAL (DUMMY) VALUES ('X');
+INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);
 
 -- The classic job queue. NEXT_DATE and LAST_DATE are engine dates (days since 1899-12-30);
 -- INTERVAL is the Oracle expression evaluated after each run to find the next date.
