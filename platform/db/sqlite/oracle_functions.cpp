@@ -285,6 +285,12 @@ void fnToDate(sqlite3_context* ctx, int argc, Args a) {
     sqlite3_result_null(ctx);
     return;
   }
+  const int type = sqlite3_value_type(a[0]);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+    // Already a date: the engine keeps dates as day numbers (a bound DateTime arrives so).
+    sqlite3_result_value(ctx, a[0]);
+    return;
+  }
   const auto text = oracleText(a[0]);
   const std::string_view model = argc == 2 && !isNullish(a[1]) ? textView(a[1]) : kDefaultDateModel;
   resultDouble(ctx, parseDateModel(*text, model).days);

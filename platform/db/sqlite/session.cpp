@@ -15,8 +15,6 @@ namespace korva::db::sqlite {
 
 namespace {
 
-constexpr const char* kClockOffsetSetting = "CLOCK OFFSET";
-
 void resultFromValue(sqlite3_context* ctx, const Value& v) {
   switch (v.type()) {
     case ValueType::Null:
@@ -443,7 +441,6 @@ void Session::setClockOffset(std::optional<double> seconds) {
     exec("DELETE FROM \"KORVA$ENGINE_SETTINGS\" WHERE NAME = 'CLOCK OFFSET'");
   }
   clockOffset_ = seconds.value_or(0.0);
-  (void)kClockOffsetSetting;
 }
 
 // ---- sequences --------------------------------------------------------------------------

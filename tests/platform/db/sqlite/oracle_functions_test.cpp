@@ -71,6 +71,7 @@ TEST_F(OracleFunctions, GiveOracleResults) {
       {"TO_DATE('15/03/2024 13:45', 'DD/MM/YYYY HH24:MI')", Value(march15.days)},
       {"TO_DATE('15/03/2024')", Value(encodeDate(2024, 3, 15).days)},
       {"TO_DATE(NULL, 'DD/MM/YYYY')", kNull},
+      {"TO_DATE(45000.5, 'DD/MM/YYYY')", Value(45000.5)},
       // LPAD, RPAD in characters
       {"LPAD('7', 3, '0')", Value("007")},
       {"LPAD('abcd', 2)", Value("ab")},
