@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <random>
+#include <thread>
 
 #include "platform/core/text.h"
 #include "platform/db/sqlite/oracle_functions.h"
@@ -146,7 +149,10 @@ Session::Session(std::shared_ptr<const RoutineRegistry> registry, SqliteOptions 
     : registry_(std::move(registry)),
       options_(options),
       user_(upperCase(params.user)),
-      settings_(params.settings) {}
+      settings_(params.settings),
+      random_(
+          static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                     reinterpret_cast<std::uintptr_t>(this))) {}
 
 Session::~Session() {
   for (auto& [text, entry] : cache_) {
@@ -179,7 +185,7 @@ void Session::open(const ConnectionParams& params) {
 
 void Session::configure() {
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+  sqlite3_busy_handler(db_, &Session::onBusy, this);
   // WAL lets workstations read while one writes; foreign keys as the server enforces them;
   // LIKE compares case-sensitively as Oracle does.
   exec("PRAGMA journal_mode = WAL");
@@ -189,6 +195,21 @@ void Session::configure() {
   registerSessionFunctions();
   ensureInternalTables();
   refreshClock();
+}
+
+// Waits for another workstation's write transaction with short, slightly random sleeps, up
+// to the busy timeout. The engine's own handler sleeps up to 100 ms at a time, and a burst of
+// short transactions from other workstations can then starve the waiting one.
+int Session::onBusy(void* self, int attempts) {
+  auto* session = static_cast<Session*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) session->busySince_ = now;
+  if (now - session->busySince_ >= std::chrono::milliseconds(session->options_.busyTimeoutMs)) {
+    return 0;
+  }
+  std::uniform_int_distribution<int> jitter(200, 1500);
+  std::this_thread::sleep_for(std::chrono::microseconds(jitter(session->random_)));
+  return 1;
 }
 
 void Session::registerSessionFunctions() {

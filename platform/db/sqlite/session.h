@@ -3,11 +3,13 @@
 // One open session on the database file: the engine handle, the statement cache, the
 // per-connection routine state and the engine clock. Internal to the driver.
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -116,6 +118,7 @@ class Session final : public DriverConnection,
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
+  static int onBusy(void* self, int attempts);
   void configure();
   void ensureInternalTables();
   void registerSessionFunctions();
@@ -131,6 +134,8 @@ class Session final : public DriverConnection,
   std::map<std::string, std::int64_t, std::less<>> currval_;
   double clockOffset_ = 0.0;
   std::exception_ptr pending_;
+  std::chrono::steady_clock::time_point busySince_;
+  std::minstd_rand random_;
 
   std::unordered_map<std::string, std::unique_ptr<CacheEntry>, StringHash, std::equal_to<>> cache_;
   std::uint64_t useCounter_ = 0;

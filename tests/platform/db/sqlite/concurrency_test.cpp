@@ -48,6 +48,9 @@ class ConcurrencyTest : public ::testing::Test {
       int status = 1;
       try {
         status = body() ? 0 : 2;
+      } catch (const DatabaseError& e) {
+        std::fprintf(stderr, "child %d: %s (%d)\n", getpid(), e.what(), e.code());
+        status = 3;
       } catch (const std::exception& e) {
         std::fprintf(stderr, "child %d: %s\n", getpid(), e.what());
         status = 3;
