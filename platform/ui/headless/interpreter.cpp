@@ -236,6 +236,29 @@ ControlState stateOf(Component& c) {
   return s;
 }
 
+// The echo of a line never shows a password (the settings of DBSyncXE carry one).
+std::string masked(std::string_view source) {
+  std::string out(source);
+  const std::string key = "PASSWORD=";
+  auto upper = [&out] {
+    std::string u = out;
+    for (auto& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+  };
+  std::size_t pos = 0;
+  while ((pos = upper().find(key, pos)) != std::string::npos) {
+    const std::size_t start = pos + key.size();
+    std::size_t end = start;
+    while (end < out.size() && out[end] != '"' &&
+           !(out[end] == '\\' && end + 1 < out.size() && out[end + 1] == 'n')) {
+      ++end;
+    }
+    out.replace(start, end - start, "****");
+    pos = start + 4;
+  }
+  return out;
+}
+
 bool startsWithQueryKeyword(std::string_view sql) {
   std::size_t i = 0;
   while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(')) ++i;
@@ -275,7 +298,7 @@ class ScriptInterpreter::Impl {
   const ScriptLine& take() {
     const ScriptLine& line = lines_[next_++];
     lastLine_ = line.number;
-    if (echo_) out_ << "> " << line.number << ": " << line.source << '\n';
+    if (echo_) out_ << "> " << line.number << ": " << masked(line.source) << '\n';
     return line;
   }
   ModalResult answerMessage(const MessageRequest& request);

@@ -292,6 +292,19 @@ TEST_F(InterpreterTest, SyntaxErrorsNameTheLine) {
   EXPECT_TRUE(calls.empty());  // nothing runs from a script that does not parse
 }
 
+TEST_F(InterpreterTest, EchoNeverShowsThePassword) {
+  interpreter->setEcho(true);
+  const ScriptResult result = interpreter->run(
+      "call DBSyncXE \"USER NAME=vendas\\nPassword=segredo\\nDEFAULT COMPANY=1\"\n");
+  ASSERT_TRUE(result.ok) << result.reason;
+  EXPECT_EQ(calls.front(), "DBSyncXE USER NAME=vendas\nPassword=segredo\nDEFAULT COMPANY=1");
+  EXPECT_EQ(transcript.str().find("segredo"), std::string::npos) << transcript.str();
+  EXPECT_NE(transcript.str().find(
+                "> 1: call DBSyncXE \"USER NAME=vendas\\nPassword=****\\nDEFAULT COMPANY=1\""),
+            std::string::npos)
+      << transcript.str();
+}
+
 TEST_F(InterpreterTest, ParsesWordsTextsAndEscapes) {
   const auto lines = parseScript("  type  DBEdit1   \"a \\\"b\\\"\\n\\\\c\"  \r\n# nada\n\nclose");
   ASSERT_EQ(lines.size(), 2u);
