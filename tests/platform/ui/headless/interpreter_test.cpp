@@ -292,6 +292,91 @@ TEST_F(InterpreterTest, SyntaxErrorsNameTheLine) {
   EXPECT_TRUE(calls.empty());  // nothing runs from a script that does not parse
 }
 
+// List, editor and lookup dialog, each opened modally from the one below.
+class LookupDialog : public Form {
+ public:
+  explicit LookupDialog(Component* owner) : Form(owner, "F_Pesquisa") {
+    setCaption("Pesquisa ");
+    itens = &create<RadioGroup>(this, "rgItens");
+    itens->setParent(this);
+    itens->setItems({"Um", "Dois", "Três"});
+    auto& ok = create<Button>(this, "B_OK");
+    ok.setParent(this);
+    ok.setModalResult(ModalResult::OK);
+    auto& cancela = create<Button>(this, "B_Cancela");
+    cancela.setParent(this);
+    cancela.setCancel(true);
+    cancela.setModalResult(ModalResult::Cancel);
+  }
+  RadioGroup* itens;
+};
+
+class EditorWindow : public Form {
+ public:
+  explicit EditorWindow(Component* owner) : Form(owner, "F_Editor") {
+    setCaption("Editor");
+    codigo = &create<Edit>(this, "edtCodigo");
+    codigo->setParent(this);
+    auto& pesquisa = create<SpeedButton>(this, "SpeedButton5");
+    pesquisa.setParent(this);
+    pesquisa.onClick = [this](Component&) {
+      LookupDialog lookup(this);
+      if (lookup.showModal() == ModalResult::OK)
+        codigo->setText(std::to_string(lookup.itens->itemIndex() + 1));
+    };
+  }
+  Edit* codigo;
+};
+
+class ListWindow : public Form {
+ public:
+  explicit ListWindow(Component* owner) : Form(owner, "F_Lista") {
+    setCaption("Lista");
+    auto& altera = create<SpeedButton>(this, "btnAltera");
+    altera.setParent(this);
+    altera.onClick = [this](Component&) {
+      EditorWindow editor(this);
+      editor.showModal();
+    };
+  }
+};
+
+TEST_F(InterpreterTest, ModalWindowsNestThreeDeep) {
+  Exports exports;
+  exports.Ex_F_ParametrosVenda = [](bool) {
+    ListWindow list(&Application::instance().owner());
+    list.showModal();
+  };
+  interpreter->setExports(exports);
+  const ScriptResult result = interpreter->run(R"(call Ex_F_ParametrosVenda modal
+click btnAltera
+expect-window "Editor"
+click SpeedButton5
+expect-window "Pesquisa "
+choose rgItens "Dois"
+click B_OK
+expect-window "Editor"
+expect edtCodigo text "2"
+click SpeedButton5
+key rgItens Esc
+expect edtCodigo text "2"
+close
+expect-window "Lista"
+close
+)");
+  ASSERT_TRUE(result.ok) << result.line << ": " << result.reason << "\n" << transcript.str();
+  EXPECT_EQ(transcript.str(),
+            "window opened \"Lista\" (TForm, modal)\n"
+            "window opened \"Editor\" (TForm, modal)\n"
+            "window opened \"Pesquisa \" (TForm, modal)\n"
+            "window closed \"Pesquisa \"\n"
+            "window opened \"Pesquisa \" (TForm, modal)\n"
+            "window closed \"Pesquisa \"\n"
+            "window closed \"Editor\"\n"
+            "window closed \"Lista\"\n"
+            "ok\n");
+}
+
 TEST_F(InterpreterTest, EchoNeverShowsThePassword) {
   interpreter->setEcho(true);
   const ScriptResult result = interpreter->run(
