@@ -55,6 +55,12 @@ const RoutineRegistry::FunctionEntry* RoutineRegistry::findFunction(std::string_
   return it == functions_.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<const RoutineRegistry::FunctionEntry> RoutineRegistry::functionEntry(
+    std::string_view name) const {
+  auto it = functions_.find(asciiUpper(name));
+  return it == functions_.end() ? nullptr : it->second;
+}
+
 const Procedure* RoutineRegistry::findProcedure(std::string_view name) const {
   auto it = procedures_.find(asciiUpper(name));
   return it == procedures_.end() ? nullptr : &it->second;

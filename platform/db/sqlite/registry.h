@@ -86,7 +86,8 @@ class RoutineRegistry {
  public:
   // Names are case-insensitive and written as the SQL qualifies them:
   // "KORVA.PKG_KORVA.GET_EMPRESA", "KORVA.CONVERTE_NUMERO_EM_HORAS". A later registration under the
-  // same name replaces the earlier one. `deterministic` lets the engine evaluate a constant call
+  // same name replaces the earlier one (a session that already called the earlier function keeps
+  // it). `deterministic` lets the engine evaluate a constant call
   // once per statement.
   void addFunction(std::string_view name, Function function, bool deterministic = false);
   void addProcedure(std::string_view name, Procedure procedure);
@@ -107,6 +108,8 @@ class RoutineRegistry {
     bool deterministic = false;
   };
   const FunctionEntry* findFunction(std::string_view name) const;
+  // The same, shared: a session keeps the entry it registered with the engine alive.
+  std::shared_ptr<const FunctionEntry> functionEntry(std::string_view name) const;
   const Procedure* findProcedure(std::string_view name) const;
   const SequenceDefinition* findSequence(std::string_view name) const;
 

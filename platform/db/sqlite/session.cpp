@@ -399,7 +399,9 @@ bool Session::tableExists(std::string_view name) {
 
 void Session::useFunction(const RoutineRegistry::FunctionEntry& function) {
   if (registeredFunctions_.count(function.name)) return;
-  auto binding = std::make_unique<FunctionBinding>(FunctionBinding{this, &function});
+  auto binding = std::make_unique<FunctionBinding>(
+      FunctionBinding{this, registry_->functionEntry(function.name)});
+  if (!binding->entry) return;
   auto callback = [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* b = static_cast<FunctionBinding*>(sqlite3_user_data(ctx));
     try {

@@ -111,7 +111,7 @@ class Session final : public DriverConnection,
  private:
   struct FunctionBinding {
     Session* session;
-    const RoutineRegistry::FunctionEntry* entry;
+    std::shared_ptr<const RoutineRegistry::FunctionEntry> entry;
   };
   struct StringHash {
     using is_transparent = void;

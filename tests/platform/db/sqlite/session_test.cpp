@@ -261,6 +261,19 @@ TEST_F(SessionTest, ExceptionsOfRoutinesKeepTheirType) {
   EXPECT_EQ(queryValue(*conn, "SELECT 1 FROM DUAL"), Value(1));
 }
 
+TEST_F(SessionTest, AFunctionRegisteredAgainReachesNewSessions) {
+  auto version = [](int n) {
+    return [n](RoutineContext&, std::span<const Value>) { return Value(n); };
+  };
+  driver.registry().addFunction("KORVA.VERSAO", version(1));
+  EXPECT_EQ(queryValue(*conn, "SELECT KORVA.VERSAO FROM DUAL"), Value(1));
+  driver.registry().addFunction("korva.versao", version(2));
+  // The session that already called it keeps the first one, safely.
+  EXPECT_EQ(queryValue(*conn, "SELECT KORVA.VERSAO() FROM DUAL"), Value(1));
+  auto other = driver.connect(ConnectionParams{":memory:", "u", "", {}});
+  EXPECT_EQ(queryValue(*other, "SELECT KORVA.VERSAO FROM DUAL"), Value(2));
+}
+
 TEST(SessionFile, SequencesAreSharedThroughTheFile) {
   TempDatabase db;
   SqliteDriver driver;
