@@ -87,9 +87,16 @@ Component* Component::findComponent(std::string_view name) const {
 
 Component* Component::findComponentDeep(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (Component* c : components_) {
-    if (sameName(c->name_, name)) return c;
-    if (Component* inner = c->findComponentDeep(name)) return inner;
+  std::vector<const Component*> level{this};
+  while (!level.empty()) {
+    std::vector<const Component*> next;
+    for (const Component* owner : level) {
+      for (Component* c : owner->components_) {
+        if (sameName(c->name_, name)) return c;
+        if (!c->isWindow()) next.push_back(c);
+      }
+    }
+    level = std::move(next);
   }
   return nullptr;
 }

@@ -83,8 +83,11 @@ class Component {
   const std::vector<Component*>& components() const { return components_; }
   // A directly owned component by name (not case sensitive); nullptr when none.
   Component* findComponent(std::string_view name) const;
-  // Searches owned components and what they own, depth first in creation order.
+  // Searches owned components, then what they own, level by level in creation order; it
+  // does not look inside owned windows (a window's sub-dialogs have names of their own).
   Component* findComponentDeep(std::string_view name) const;
+  // A window: its components are named within it.
+  virtual bool isWindow() const { return false; }
 
   std::int64_t tag() const { return tag_; }
   void setTag(std::int64_t tag) { tag_ = tag; }

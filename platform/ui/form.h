@@ -26,6 +26,7 @@ class Form : public Control {
   Form(Component* owner, std::string name = {});
   ~Form() override;
   bool isContainer() const override { return true; }
+  bool isWindow() const override { return true; }
 
   // ---- showing and closing
   ModalResult showModal();

@@ -6,6 +6,7 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/menus.h"
 #include "ui_fixture.h"
 
@@ -39,6 +40,41 @@ TEST_F(ComponentTest, OwnerKeepsCreationOrderAndFreesWhatItOwns) {
   }
   // The most recently created go first.
   EXPECT_EQ(destroyed, (std::vector<std::string>{"mnSair", "B_Grava", "Edit1", "Panel1"}));
+}
+
+TEST_F(ComponentTest, DeepLookupPrefersTheWindowsOwnComponentsOverItsSubDialogs) {
+  Form editor(nullptr, "TF_Editor");
+  auto& subDialog = create<Form>(&editor, "TF_SubDialogo");
+  auto& subEdit = add<Edit>(subDialog, "DBEdit1");
+  auto& panel = add<Panel>(editor, "Panel1");
+  auto& rowHolder = create<Panel>(&panel, "Interno");  // owned by a panel, not the window
+  auto& own = add<Edit>(editor, "DBEdit1", &panel);
+  EXPECT_EQ(editor.findComponentDeep("DBEdit1"), &own);
+  EXPECT_EQ(editor.findComponentDeep("Interno"), &rowHolder);
+  EXPECT_EQ(subDialog.findComponentDeep("dbedit1"), &subEdit);
+  delete &own;
+  EXPECT_EQ(editor.findComponentDeep("DBEdit1"), nullptr);  // never inside the sub-dialog
+}
+
+TEST_F(ComponentTest, FieldRowPutsCaptionAndEditorsOnOneLine) {
+  Form form(nullptr, "F_Teste");
+  auto& tab = add<TabSheet>(form, "TabSheet2");
+  FieldRow row(tab, "Transportadora", "Label12");
+  auto& code = row.add<Edit>("DBEdit5", {.widthChars = 8});
+  auto& search = row.addSearchButton("SpeedButton5");
+  auto& description = row.add<Label>("DBText3", {.stretch = true});
+  FieldRow next(tab, "Almoxarifado");
+  EXPECT_EQ(row.label().name(), "Label12");
+  EXPECT_EQ(row.label().focusControl(), &code);
+  EXPECT_EQ(code.owner(), &form);  // designed components belong to the window
+  EXPECT_EQ(tab.controls(),
+            (std::vector<Control*>{&row.label(), &code, &search, &description, &next.label()}));
+  EXPECT_FALSE(row.label().layout().sameLine);
+  EXPECT_TRUE(code.layout().sameLine);
+  EXPECT_EQ(code.layout().widthChars, 8);
+  EXPECT_TRUE(description.layout().stretch);
+  EXPECT_FALSE(next.label().layout().sameLine);
+  EXPECT_EQ(search.caption(), "...");
 }
 
 TEST_F(ComponentTest, FreeingAChildRemovesItFromOwnerAndParent) {
