@@ -80,12 +80,10 @@ std::vector<std::string> buildListSql() {
   lines.push_back("        OR EXISTS (SELECT 1 FROM korva_fis.conta_contabil CC_MC");
   lines.push_back("                    WHERE CC_MC.CONTA = P.MULTICTE_CONTA_CONTABIL");
   lines.push_back("                      AND (CC_MC.CODIGO_EMPRESA = P.CODIGO_EMPRESA");
-  lines.push_back("                           OR CC_MC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA");
+  lines.push_back("                           OR CC_MC.CODIGO_EMPRESA IN");
+  lines.push_back("                              (SELECT F.CODIGO_EMPRESA FROM korva_fis.filial F");
   lines.push_back(
-      "                                                         FROM korva_fis.filial F");
-  lines.push_back(
-      "                                                        WHERE F.CODIGO_EMPRESA_FILIAL = "
-      "P.CODIGO_EMPRESA))))");
+      "                                WHERE F.CODIGO_EMPRESA_FILIAL = P.CODIGO_EMPRESA))))");
   lines.push_back(" ORDER BY P.CODIGO_EMPRESA");
   return lines;
 }
