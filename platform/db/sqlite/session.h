@@ -66,8 +66,9 @@ class Session final : public DriverConnection,
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Opens the file and runs the connect hooks; throws DatabaseError.
-  void open(const ConnectionParams& params);
+  // Opens the file (creating it unless `create` is false) and runs the connect hooks; throws
+  // DatabaseError.
+  void open(const ConnectionParams& params, bool create = true);
 
   // DriverConnection
   std::unique_ptr<DriverStatement> prepare(std::string_view sql) override;

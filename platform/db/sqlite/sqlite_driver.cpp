@@ -80,7 +80,8 @@ void SqliteDriver::setClockOffset(const std::string& database, std::optional<dou
   // A bare session: no connect hooks, since no user logs in.
   Session session(std::make_shared<RoutineRegistry>(), SqliteOptions{},
                   ConnectionParams{database, "", "", {}});
-  session.open(ConnectionParams{database, "", "", {}});
+  // A mistyped path must not leave a new, empty database behind.
+  session.open(ConnectionParams{database, "", "", {}}, false);
   session.setClockOffset(seconds);
 }
 

@@ -52,7 +52,8 @@ class SqliteDriver : public Driver {
   // std::nullopt clears the offset. Other connections see the change at their next statement
   // that reads the clock.
   static void setClockOffset(DriverConnection& connection, std::optional<double> seconds);
-  // The same on a database file without a session (korva-host --clock-offset FILE SECONDS).
+  // The same on a database file without a session (korva-host --clock-offset FILE SECONDS);
+  // a file that does not exist is an error, not a new database.
   static void setClockOffset(const std::string& database, std::optional<double> seconds);
   static double clockOffset(DriverConnection& connection);
 

@@ -304,6 +304,10 @@ TEST(SessionFile, ClockOffsetIsStoredInTheFileAndSeenByOtherSessions) {
   SqliteDriver::setClockOffset(db.path(), std::nullopt);
   EXPECT_NEAR(queryValue(*b, sql).asFloat() - base, 0.0, 3.0 / 86400);
   EXPECT_EQ(SqliteDriver::clockOffset(*a), 0.0);
+
+  const std::string missing = db.path() + ".nao-existe";
+  EXPECT_THROW(SqliteDriver::setClockOffset(missing, 60.0), DatabaseError);
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST(SessionFile, SharedInMemoryDatabaseByUri) {
