@@ -63,6 +63,18 @@ TEST_F(TranslationTest, OracleTextGivesTheExpectedValue) {
        Value("18")},
       {"USER with a quoted alias", "SELECT USER \"USER\" FROM DUAL", {}, Value("VENDAS")},
       {"USER with AS alias", "SELECT USER AS USUARIO FROM DUAL", {}, Value("VENDAS")},
+      {"USER with the alias USER", "SELECT USER USER FROM DUAL", {}, Value("VENDAS")},
+      {"routine without parentheses inside NVL",
+       "SELECT NVL(korva.pkg_korva.get_empresa, 0) NO_INSERT FROM DUAL",
+       {},
+       Value(12)},
+      {"the lookup dialog's text, with its marker comments and accented aliases",
+       "SELECT * FROM (\n"
+       "SELECT codigo_empresa \"Código\", descricao \"Descrição\" FROM korva_ven.parametros\n"
+       ")\n/* Clausula WHERE */\nWHERE Upper(\"Descrição\") LIKE :p\n"
+       "/* Clausula ORDER BY */\nORDER BY \"Código\"",
+       {{"p", Value("MAT%")}},
+       Value(1)},
       {"USER in a condition", "SELECT COUNT(*) FROM DUAL WHERE USER = 'VENDAS'", {}, Value(1)},
       {"FROM DUAL", "SELECT DUMMY FROM DUAL", {}, Value("X")},
       {"text inside strings is never rewritten",
