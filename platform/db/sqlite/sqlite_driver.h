@@ -31,7 +31,10 @@ class SqliteDriver : public Driver {
 
   // `params.database` is a file path, ":memory:", or a "file:" URI (for example
   // "file:name?mode=memory&cache=shared" to share one in-memory database between connections).
-  // Runs the registry's connect hook with the user and password, then its after-connect hook.
+  // Creates DUAL (one row, DUMMY 'X') and the engine's own tables "KORVA$SEQUENCES" and
+  // "KORVA$ENGINE_SETTINGS" when they are missing; then runs the registry's connect hook with
+  // the user and password, then its after-connect hook. Sessions use WAL, foreign keys,
+  // case-sensitive LIKE (as Oracle) and BEGIN IMMEDIATE for begin().
   std::unique_ptr<DriverConnection> connect(const ConnectionParams& params) override;
 
   // Fill before the first connect.
