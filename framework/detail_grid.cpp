@@ -5,6 +5,7 @@
 
 #include "library/global_library.h"
 #include "library/server_queries.h"
+#include "platform/core/errors.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -164,30 +165,36 @@ void TCF_DetailGridXE::ConsultaRegistro(db::Dataset& MTable) {
 
 // ---- saving primitives ----------------------------------------------------------------------
 
+db::Dataset& TCF_DetailGridXE::mainTable() const {
+  if (!MainTable) throw Error("A janela não tem um registro para editar.");
+  return *MainTable;
+}
+
 void TCF_DetailGridXE::Novo() {
-  MainTable->insert();
+  mainTable().insert();
 }
 
 void TCF_DetailGridXE::Altera() {
-  MainTable->edit();
+  mainTable().edit();
 }
 
 void TCF_DetailGridXE::Grava() {
+  db::Dataset& table = mainTable();
   try {
-    db::Transaction transaction(MainTable->connection());
-    MainTable->post();
-    MainTable->applyUpdates();
+    db::Transaction transaction(table.connection());
+    table.post();
+    table.applyUpdates();
     transaction.commit();
   } catch (...) {
     // Rolled back by now: the record goes back to edit state with what the user typed.
     Altera();
     throw;
   }
-  MainTable->commitUpdates();
+  table.commitUpdates();
 }
 
 void TCF_DetailGridXE::Cancela() {
-  MainTable->cancelUpdates();
+  mainTable().cancelUpdates();
 }
 
 void TCF_DetailGridXE::ExecutaOnExit() {

@@ -95,6 +95,7 @@ class TCF_DetailGridXE : public TCF_Global_FormXE {
   void FormKeyPress(ui::Component& sender, char32_t& key) override;
 
  private:
+  db::Dataset& mainTable() const;
   void LePermissoes(db::Dataset& MTable);
   void BloqueiaControles();
   void DesbloqueiaControles();

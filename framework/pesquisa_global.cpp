@@ -152,6 +152,8 @@ TF_PesquisaGlobalXE::~TF_PesquisaGlobalXE() {
 
 Value TF_PesquisaGlobalXE::Open(std::string_view SQL, int ResultField, int DefaultField,
                                 int DefaultOperator, pgStyle Style, std::string_view OrderField) {
+  // One session at a time: a second Open would pull the rows from under the first.
+  if (visible()) throw Error("A pesquisa já está aberta.");
   style_ = Style;
   Query1->close();
   db::Connection& connection = library::mainConnection();
