@@ -73,7 +73,7 @@ ButtonView::ButtonView(FormWindow& window, ui::Control& control) : ControlView(w
   button->setAutoDefault(false);
   setWidget(button);
   QObject::connect(button, &QPushButton::clicked, this, [this] {
-    if (control_) userAction([&] { return ui::input::click(*control_); });
+    if (control_ && !pressRefused()) userAction([&] { return ui::input::click(*control_); });
   });
   refreshAll();
 }

@@ -26,7 +26,7 @@ CheckBoxView::CheckBoxView(FormWindow& window, ui::Control& control)
   setWidget(box);
   // The model decides the new state (a data-bound box may refuse); the box shows it after.
   QObject::connect(box, &QCheckBox::clicked, this, [this] {
-    if (control_) userAction([&] { return ui::input::click(*control_); });
+    if (control_ && !pressRefused()) userAction([&] { return ui::input::click(*control_); });
     if (control_) refresh(ui::Property::Checked);
   });
   refreshAll();
@@ -69,7 +69,7 @@ RadioButtonView::RadioButtonView(FormWindow& window, ui::Control& control)
   radio->setAutoExclusive(false);
   setWidget(radio);
   QObject::connect(radio, &QRadioButton::clicked, this, [this] {
-    if (control_) userAction([&] { return ui::input::click(*control_); });
+    if (control_ && !pressRefused()) userAction([&] { return ui::input::click(*control_); });
     if (control_) refresh(ui::Property::Checked);
   });
   refreshAll();
@@ -117,7 +117,10 @@ void RadioGroupView::rebuild() {
     grid->addWidget(radio, rows ? index % rows : 0, rows ? index / rows : 0);
     QObject::connect(radio, &QRadioButton::clicked, this, [this, index] {
       auto* g = dynamic_cast<ui::RadioGroup*>(control_);
-      if (!g) return;
+      if (!g || pressRefused()) {
+        if (g) refresh(ui::Property::ItemIndex);
+        return;
+      }
       const std::string caption = g->items().at(static_cast<std::size_t>(index));
       userAction([&] { return ui::input::choose(*g, caption); });
       if (control_) refresh(ui::Property::ItemIndex);
@@ -199,6 +202,10 @@ void ComboView::refresh(ui::Property property) {
 
 void ComboView::picked(int index) {
   if (!control_ || updating_ || index < 0) return;
+  if (pressRefused()) {
+    refresh(ui::Property::ItemIndex);
+    return;
+  }
   const std::string caption = fromQt(combo_->itemText(index));
   userAction([&] { return ui::input::choose(*control_, caption); });
   if (control_) refresh(ui::Property::ItemIndex);

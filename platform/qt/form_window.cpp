@@ -32,6 +32,7 @@ FormWindow::FormWindow(ui::Form& form) : QWidget(nullptr, Qt::Window), form_(&fo
   }
   area_ = new QWidget(this);
   box->addWidget(area_, 1);
+  // Created before any view: views park their widgets here until the layout places them.
   limbo_ = new QWidget(this);
   limbo_->hide();
 
@@ -130,15 +131,26 @@ void FormWindow::syncFocus() {
   if (!form_ || !isVisible()) return;
   ControlView* view = viewOf(form_->activeControl());
   QWidget* target = view ? view->focusWidget() : nullptr;
+  bool arrived = false;
   ++syncingFocus_;
   if (target && target->isVisible()) {
-    if (target->focusWidget() != target || !target->hasFocus())
+    // QWidget::focusWidget() is the window's focus child, also while another window (a
+    // message box) is the active one.
+    if (focusWidget() != target) {
       target->setFocus(Qt::OtherFocusReason);
+      arrived = true;
+    }
   } else if (QWidget* focus = focusWidget()) {
     focus->clearFocus();
   }
   --syncingFocus_;
-  if (view && target) view->focusArrived();
+  if (arrived) view->focusArrived();
+}
+
+void FormWindow::afterAction() {
+  if (!form_) return;
+  syncFocus();
+  if (ControlView* view = viewOf(form_->activeControl())) view->showSelection();
 }
 
 bool FormWindow::focusWasRefused(const QWidget* widget) {

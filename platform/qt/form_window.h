@@ -36,11 +36,16 @@ class FormWindow : public QWidget {
   // The control went away (or left the form): drop its view and the views inside it.
   void dropView(ui::Control* control);
   void registerWidget(const QWidget* widget, ControlView* view);
+  // The hidden parent of widgets not placed in a layout yet.
+  QWidget* parking() const { return limbo_; }
 
   // Lays out the children of a container again (the form itself included).
   void relayout(ui::Control& container);
   // The Qt focus follows the control the model has the focus on.
   void syncFocus();
+  // After a user action on this window: focus and the focused editor's selection as the
+  // model left them.
+  void afterAction();
   bool syncingFocus() const { return syncingFocus_ > 0; }
   // A click tried to move the focus to the widget and an exit handler refused: the click
   // itself must not act. Asking clears the note.

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/view.h"
@@ -85,6 +86,7 @@ QKeySequence keySequence(ui::ShortCut shortCut) {
 void deliverStroke(FormWindow& window, const KeyStroke& stroke) {
   ui::Form* form = window.form();
   if (!form) return;
+  const QPointer<FormWindow> guard(&window);
   userAction([&] {
     return ui::Application::instance().runUserAction([&] {
       // A key with its own virtual key goes the whole way (key down, press, up) when the
@@ -97,6 +99,7 @@ void deliverStroke(FormWindow& window, const KeyStroke& stroke) {
       }
     });
   });
+  if (guard) guard->afterAction();
 }
 
 }  // namespace korva::qt

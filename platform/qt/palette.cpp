@@ -50,13 +50,16 @@ void applyColors(QWidget& widget, const ui::Control& control, bool input) {
   const QPalette::ColorRole background = input ? QPalette::Base : QPalette::Window;
   const QPalette::ColorRole foreground = input ? QPalette::Text : QPalette::WindowText;
 
-  ui::Color chosen = control.color();
-  if (input && !control.effectivelyEnabled() &&
-      (chosen == ui::Color::Default || chosen == ui::Color::Window)) {
-    chosen = ui::Color::ButtonFace;
-  }
+  const ui::Color chosen = control.color();
   bool fill = false;
-  if (const QColor c = namedColor(chosen, base); c.isValid()) {
+  if (input && (chosen == ui::Color::Default || chosen == ui::Color::Window)) {
+    // Enabled inputs in the window colour, disabled ones (also through a disabled
+    // container) in the button face.
+    const QColor window = namedColor(ui::Color::Window, base);
+    palette.setColor(QPalette::Active, background, window);
+    palette.setColor(QPalette::Inactive, background, window);
+    palette.setColor(QPalette::Disabled, background, namedColor(ui::Color::ButtonFace, base));
+  } else if (const QColor c = namedColor(chosen, base); c.isValid()) {
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       palette.setColor(group, background, c);
     }

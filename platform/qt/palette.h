@@ -15,8 +15,8 @@ namespace korva::qt {
 QColor namedColor(ui::Color color, const QPalette& palette);
 
 // Background and text colours, and the bold font, of a control. An input control shows the
-// window colour while enabled and the button face while disabled (unless the program chose
-// another colour for it).
+// window colour while enabled and the button face while disabled, also when a container
+// above it is the disabled one (unless the program chose another colour for it).
 void applyColors(QWidget& widget, const ui::Control& control, bool input);
 
 }  // namespace korva::qt

@@ -109,7 +109,7 @@ void Renderer::focusIn(QObject* watched, QEvent* event) {
       window->noteFocusRefused(static_cast<QWidget*>(watched));
     }
   }
-  window->syncFocus();
+  window->afterAction();
 }
 
 bool Renderer::contextMenu(QObject* watched, QEvent* event) {

@@ -109,6 +109,7 @@ LineEditView::LineEditView(FormWindow& window, ui::Control& control)
   line_->setFocusPolicy(Qt::ClickFocus);
   line_->setContextMenuPolicy(Qt::NoContextMenu);
   setWidget(line_);
+  line_->installEventFilter(this);
   QObject::connect(line_, &QLineEdit::textEdited, this,
                    [this](const QString& text) { textEdited(text); });
   refreshAll();
@@ -154,12 +155,23 @@ void LineEditView::showText() {
 }
 
 void LineEditView::focusArrived() {
-  if (edit().allSelected()) {
-    line_->selectAll();
-  } else {
-    line_->deselect();
-    line_->end(false);
+  caretTouched_ = false;
+  line_->deselect();
+  line_->end(false);
+  showSelection();
+}
+
+void LineEditView::showSelection() {
+  if (!caretTouched_ && edit().allSelected()) line_->selectAll();
+}
+
+bool LineEditView::eventFilter(QObject* watched, QEvent* event) {
+  // A click places the caret (or selects): from then on the person's caret counts.
+  if (watched == line_ &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    caretTouched_ = true;
   }
+  return false;
 }
 
 bool LineEditView::keyPress(QKeyEvent* event) {
@@ -170,6 +182,7 @@ bool LineEditView::keyPress(QKeyEvent* event) {
   const bool typing = plainKey(*event) && (stroke.printable() || event->key() == Qt::Key_Backspace);
 
   if (typing && !e.readOnly()) {
+    showSelection();
     const QString text = line_->text();
     const bool allSelected = line_->hasSelectedText() && line_->selectedText() == text;
     const bool atEnd = !line_->hasSelectedText() && line_->cursorPosition() == text.size();
@@ -187,6 +200,7 @@ bool LineEditView::keyPress(QKeyEvent* event) {
   }
   if (isCaretKey(*event)) {
     deliverStroke(window_, stroke);
+    caretTouched_ = true;
     return false;
   }
   if (stroke.empty()) return false;
@@ -212,6 +226,7 @@ MemoView::MemoView(FormWindow& window, ui::Control& control)
   text_->setContextMenuPolicy(Qt::NoContextMenu);
   text_->setTabChangesFocus(false);
   setWidget(text_);
+  text_->viewport()->installEventFilter(this);
   QObject::connect(text_, &QPlainTextEdit::textChanged, this, [this] {
     if (!updating_) textEdited();
   });
@@ -248,11 +263,21 @@ void MemoView::showText() {
 }
 
 void MemoView::focusArrived() {
-  if (memo().allSelected()) {
-    text_->selectAll();
-  } else {
-    text_->moveCursor(QTextCursor::End);
+  caretTouched_ = false;
+  text_->moveCursor(QTextCursor::End);
+  showSelection();
+}
+
+void MemoView::showSelection() {
+  if (!caretTouched_ && memo().allSelected()) text_->selectAll();
+}
+
+bool MemoView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    caretTouched_ = true;
   }
+  return false;
 }
 
 bool MemoView::keyPress(QKeyEvent* event) {
@@ -264,6 +289,7 @@ bool MemoView::keyPress(QKeyEvent* event) {
       (stroke.printable() || event->key() == Qt::Key_Backspace || (isReturn && m.wantReturns()) ||
        (event->key() == Qt::Key_Tab && m.wantTabs()));
   if (typing && !m.readOnly()) {
+    showSelection();
     const QTextCursor cursor = text_->textCursor();
     const bool allSelected = cursor.hasSelection() && cursor.selectionStart() == 0 &&
                              cursor.selectionEnd() == static_cast<int>(text_->toPlainText().size());
@@ -281,6 +307,7 @@ bool MemoView::keyPress(QKeyEvent* event) {
   }
   if (isCaretKey(*event) || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
     deliverStroke(window_, stroke);
+    caretTouched_ = true;
     return false;
   }
   if (stroke.empty()) return false;

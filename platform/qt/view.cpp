@@ -36,6 +36,8 @@ ControlView::~ControlView() {
 
 void ControlView::setWidget(QWidget* widget) {
   widget_ = widget;
+  // Never a top-level window of its own, not even for a moment.
+  widget->setParent(window_.parking());
   widget->setObjectName(toQt(control_->name()));
   window_.registerWidget(widget, this);
 }
@@ -50,17 +52,17 @@ void ControlView::refreshCommon(ui::Property property) {
   const bool all = property == P::Name;
   if (all) widget_->setObjectName(toQt(control_->name()));
   if (all || property == P::Hint) widget_->setToolTip(toQt(control_->hint()));
-  if (all || property == P::Enabled) {
-    widget_->setEnabled(control_->enabled());
-    // Inputs show the button face while disabled, also when inside a disabled container.
-    applyColors(*widget_, *control_, isInput());
-  }
+  if (all || property == P::Enabled) widget_->setEnabled(control_->enabled());
   if (all || property == P::Visible) widget_->setVisible(control_->visible());
   if (all || property == P::Color || property == P::Font)
     applyColors(*widget_, *control_, isInput());
   if (property == P::Layout || property == P::Parent || property == P::TabOrder) {
     if (ui::Control* parent = control_->parent()) window_.relayout(*parent);
   }
+}
+
+bool ControlView::pressRefused() const {
+  return window_.focusWasRefused(focusWidget());
 }
 
 bool ControlView::keyPress(QKeyEvent* event) {

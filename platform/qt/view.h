@@ -53,11 +53,17 @@ class ControlView : public QObject {
   virtual bool keyPress(QKeyEvent* event);
   // The model moved the focus to this control; the widget has the Qt focus now.
   virtual void focusArrived() {}
+  // After a user action: show the selection the model has (an edit entered from the
+  // keyboard has its whole text selected), unless the person placed the caret.
+  virtual void showSelection() {}
   // The control is gone: the view only waits to be deleted.
   void detach() { control_ = nullptr; }
 
  protected:
   void setWidget(QWidget* widget);
+  // A press on the widget tried to take the focus and was refused (an exit handler said
+  // no): the click that follows must not act. Asking clears the note.
+  bool pressRefused() const;
   // Colours, font and the enabled state common to every kind.
   void refreshCommon(ui::Property property);
   // Whether this kind shows the window colour (input controls) or the button face.

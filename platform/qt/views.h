@@ -41,7 +41,9 @@ class LineEditView : public ControlView {
   void refresh(ui::Property property) override;
   bool keyPress(QKeyEvent* event) override;
   void focusArrived() override;
+  void showSelection() override;
   bool growsHorizontally() const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected:
   bool isInput() const override { return true; }
@@ -51,6 +53,7 @@ class LineEditView : public ControlView {
   void showText();
   void textEdited(const QString& text);
   QLineEdit* line_;
+  bool caretTouched_ = false;  // the person placed the caret since the edit was entered
 };
 
 class MemoView : public ControlView {
@@ -59,8 +62,10 @@ class MemoView : public ControlView {
   void refresh(ui::Property property) override;
   bool keyPress(QKeyEvent* event) override;
   void focusArrived() override;
+  void showSelection() override;
   bool growsHorizontally() const override { return true; }
   bool growsVertically() const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected:
   bool isInput() const override { return true; }
@@ -71,6 +76,7 @@ class MemoView : public ControlView {
   void textEdited();
   QPlainTextEdit* text_;
   int updating_ = 0;
+  bool caretTouched_ = false;
 };
 
 // ---- choices (choice_views.cpp)
