@@ -110,8 +110,10 @@ void SpeedButtonView::refresh(ui::Property property) {
     const QIcon icon = glyphIcon(model.glyph());
     button->setIcon(icon);
     button->setText(toQt(model.caption()));
-    button->setAutoRaise(model.flat());
+    // Flat on a tool bar; beside an edit (a search button) it keeps its frame, so it reads as
+    // a button next to the field.
     const bool onToolBar = dynamic_cast<ui::ToolBar*>(model.parent()) != nullptr;
+    button->setAutoRaise(model.flat() && onToolBar);
     if (icon.isNull()) {
       button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     } else if (model.caption().empty()) {

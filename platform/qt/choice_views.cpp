@@ -104,6 +104,7 @@ void RadioGroupView::rebuild() {
   for (QRadioButton* old : box_->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
     delete old;
   }
+  for (int column = 0; column < grid->columnCount(); ++column) grid->setColumnStretch(column, 0);
   const auto& items = group.items();
   const int columns = std::max(1, group.columns());
   const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
@@ -115,6 +116,7 @@ void RadioGroupView::rebuild() {
     radio->setProperty("korvaItem", static_cast<int>(i));
     const int index = static_cast<int>(i);
     grid->addWidget(radio, rows ? index % rows : 0, rows ? index / rows : 0);
+    grid->setColumnMinimumWidth(rows ? index / rows : 0, radio->sizeHint().width() + 24);
     QObject::connect(radio, &QRadioButton::clicked, this, [this, index] {
       auto* g = dynamic_cast<ui::RadioGroup*>(control_);
       if (!g || pressRefused()) {
@@ -126,6 +128,8 @@ void RadioGroupView::rebuild() {
       if (control_) refresh(ui::Property::ItemIndex);
     });
   }
+  // The items keep their natural widths; the free space goes after the last column.
+  grid->setColumnStretch(columns, 1);
 }
 
 void RadioGroupView::refresh(ui::Property property) {

@@ -200,6 +200,7 @@ TabControlView::TabControlView(FormWindow& window, ui::Control& control)
   box->setSpacing(0);
   bar_->setFocusPolicy(Qt::NoFocus);
   bar_->setDrawBase(true);
+  bar_->setExpanding(false);
   bar_->installEventFilter(this);
   static_cast<QFrame*>(content_)->setFrameShape(QFrame::StyledPanel);
   box->addWidget(bar_);
@@ -225,6 +226,8 @@ void TabControlView::rebuild() {
     }
   }
   bar_->setCurrentIndex(tabs.tabIndex());
+  // A hidden tab bar does not tell its layout that its height changed; say it here.
+  bar_->setMinimumHeight(bar_->sizeHint().height());
   --updating_;
 }
 

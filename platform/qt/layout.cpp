@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "platform/qt/form_window.h"
@@ -140,8 +141,13 @@ QLayout* rowsLayout(const std::vector<Item>& items, bool& grows) {
     }
     std::size_t first = 0;
     if (leading) {
+      // Beside a tall editor the caption stands at its first line.
+      const bool tall = std::any_of(line.begin() + 1, line.end(), [](const Item& item) {
+        return item.widget->sizeHint().height() > 3 * item.widget->fontMetrics().height();
+      });
       grid->addWidget(line.front().widget, row, 0,
-                      Qt::AlignLeft | (lineGrowsV ? Qt::AlignTop : Qt::AlignVCenter));
+                      Qt::AlignLeft | (lineGrowsV || tall ? Qt::AlignTop : Qt::AlignVCenter));
+      if (lineGrowsV || tall) line.front().widget->setContentsMargins(0, 4, 0, 0);
       first = 1;
     }
     auto* box = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "platform/qt/views.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_controls.h"
+#include "platform/ui/edit_mask.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
 
@@ -130,6 +131,11 @@ void LineEditView::refresh(ui::Property property) {
   ui::Edit& e = edit();
   if (all || property == P::Caption) {
     line_->setEchoMode(e.passwordChar() ? QLineEdit::Password : QLineEdit::Normal);
+    // An empty masked edit shows where its characters go ("__:__").
+    auto* mask = dynamic_cast<ui::MaskEdit*>(control_);
+    line_->setPlaceholderText(mask && !mask->editMask().empty()
+                                  ? toQt(ui::EditMask(mask->editMask()).emptyText())
+                                  : QString());
     line_->setMaxLength(e.maxLength() > 0 ? e.maxLength() : 32767);
     showText();
   }

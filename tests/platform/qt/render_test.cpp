@@ -178,6 +178,14 @@ TEST_F(RenderTest, LayoutPutsCaptionsBesideEditorsAndLetsGridsFillTheirSpace) {
   EXPECT_EQ(toolBar.width(), window->width());
   EXPECT_GT(inWindow(qt::widgetOf(*s.btnCancelar)).left(), window->width() / 2);
 
+  // A tab strip shows its tabs above what belongs to them.
+  s.pages->setActivePage(s.tabOpcoes);
+  auto* strip = qt::widgetOf(*s.tabFiltro)->findChild<QTabBar*>();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->count(), 2);
+  EXPECT_GT(strip->height(), 10);
+  EXPECT_LT(inWindow(strip).bottom(), inWindow(qt::widgetOf(*s.lblFiltro)).top());
+
   // Grids take the height the window gives them.
   s.pages->setActivePage(s.tabLista);
   QWidget* grid = qt::widgetOf(*s.grid);
