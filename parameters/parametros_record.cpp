@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/global_form.h"
 #include "parameters/parametros_columns.h"
 #include "platform/core/errors.h"
 
@@ -127,15 +128,8 @@ void ParametrosRecord::afterOpen(db::Dataset& dataset) {
 }
 
 void ParametrosRecord::setWriteFlags(db::Dataset& dataset) {
-  // The key alone finds the row; every other column keeps its other flags.
-  for (const auto& field : dataset.fields()) {
-    if (field->name() == kKeyColumn) {
-      field->setProviderFlags(db::ProviderFlags::all());
-    } else {
-      field->setInWhere(false);
-    }
-  }
-  db::setProviderFlags(dataset, readOnlyColumns(), db::ProviderFlags::none());
+  framework::TCF_Global_FormXE::SetFlagKey(dataset, {std::string(kKeyColumn)});
+  framework::TCF_Global_FormXE::SetFlagField(dataset, readOnlyColumns(), db::ProviderFlags::none());
 }
 
 void ParametrosRecord::setDisplayFormats(db::Dataset& dataset) {

@@ -43,12 +43,7 @@ class RecordTest : public ::testing::Test {
     connection_->setUser("demo");
     connection_->setTypeMappingRules(db::oracleSessionTypeRules());
     connection_->open();
-    // The engine makes DUAL on connect and the schema scripts make it too: let the scripts make
-    // it, and keep one either way.
-    exec("DROP TABLE IF EXISTS DUAL");
     erp::createSchema(connection_->driverConnection());
-    exec("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
-    exec("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
 
     for (int company = 1; company <= 8; ++company) {
       exec("INSERT INTO korva_fis.empresa (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:c, :r)",
