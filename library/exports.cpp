@@ -4,7 +4,9 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "framework/pesquisa_global.h"
 #include "library/connection_settings.h"
 #include "library/engine.h"
 #include "library/library_state.h"
@@ -12,6 +14,7 @@
 #include "library/presentation.h"
 #include "library/server_queries.h"
 #include "library/windows.h"
+#include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/ui/application.h"
@@ -28,26 +31,24 @@ void startUp(const LibrarySettings& settings) {
   installPresentation(settings.presentation);
   state.session = std::make_unique<TGlobal_Library>(createEngineDriver(), settings.rolePassword);
   Global_Library = state.session.get();
-  ui::Component& owner = ui::Application::instance().owner();
-  state.pesquisaGlobal7 = createLookupDialog(&owner, "TF_PesquisaGlobal7");
-  state.pesquisaGlobalXE = createLookupDialog(&owner, "TF_PesquisaGlobalXE");
+  state.application = std::make_unique<ui::Component>(nullptr, "Application");
+  ui::Component& owner = *state.application;
+  framework::F_PesquisaGlobal7 = new framework::TF_PesquisaGlobal7(&owner);
+  framework::F_PesquisaGlobalXE = new framework::TF_PesquisaGlobalXE(&owner);
   formatSettings().shortDateFormat = "dd/mm/yyyy";
   logInfo("Biblioteca carregada.");
 }
 
 void shutDown() {
   LibraryState& state = libraryState();
-  delete state.pesquisaGlobalXE;
-  state.pesquisaGlobalXE = nullptr;
-  delete state.pesquisaGlobal7;
-  state.pesquisaGlobal7 = nullptr;
+  delete std::exchange(framework::F_PesquisaGlobalXE, nullptr);
+  delete std::exchange(framework::F_PesquisaGlobal7, nullptr);
   ui::publishSessionConnection(nullptr);
   Global_Library = nullptr;
   state.session.reset();
   uninstallPresentation();
   state.released = true;
   logInfo("Biblioteca liberada.");
-  closeLog();
 }
 
 namespace {
@@ -82,6 +83,9 @@ void connect(LibraryState& state, const ConnectionSettings& settings) {
     ui::publishSessionConnection(nullptr);
     connection.close();
   }
+  // Opening a missing file would create an empty one; a mistyped server name must fail instead.
+  if (settings.serverName != ":memory:" && !std::filesystem::exists(settings.serverName))
+    throw DatabaseError("Banco de dados não encontrado: " + settings.serverName);
   connection.setDatabase(settings.serverName);
   connection.setUser(settings.userName);
   connection.setPassword(settings.password);
@@ -114,6 +118,13 @@ struct StartUpBlock {
       logError(std::string("Inicialização da biblioteca falhou: ") + error.what());
     }
   }
+  // Unloading: the windows still open or hidden go with the library's application object.
+  ~StartUpBlock() {
+    LibraryState& state = libraryState();
+    state.parametrosVenda = nullptr;
+    state.application.reset();
+    closeLog();
+  }
 };
 const StartUpBlock startUpBlock;
 
@@ -138,7 +149,7 @@ KORVA_EXPORT void SetEmpresa(double company) {
 
 KORVA_EXPORT void Ex_F_ParametrosVenda(void*, bool modal) {
   guarded("Ex_F_ParametrosVenda", [&](LibraryState& state) {
-    ui::Form* window = createParametrosVendaWindow(&ui::Application::instance().owner());
+    ui::Form* window = createParametrosVendaWindow(state.application.get());
     state.parametrosVenda = window;
     if (!modal) {
       // Closing only hides it; the application object frees it with the library.

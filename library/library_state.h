@@ -5,6 +5,8 @@
 #include "library/global_library.h"
 #include "library/library_settings.h"
 
+#include "platform/ui/component.h"
+
 namespace korva::ui {
 class Form;
 }
@@ -15,16 +17,17 @@ namespace korva::library {
 struct LibraryState {
   LibrarySettings settings;
   std::unique_ptr<TGlobal_Library> session;
-  ui::Form* pesquisaGlobal7 = nullptr;   // TF_PesquisaGlobal7
-  ui::Form* pesquisaGlobalXE = nullptr;  // TF_PesquisaGlobalXE
-  ui::Form* parametrosVenda = nullptr;   // the newest TF_ParametrosVenda
-  bool released = false;                 // LibExit ran: every later call does nothing
+  // The library's own application object: owner of its windows, freed when the library is
+  // unloaded, so that no window outlives the code that made it.
+  std::unique_ptr<ui::Component> application;
+  ui::Form* parametrosVenda = nullptr;  // the newest TF_ParametrosVenda
+  bool released = false;                // LibExit ran: every later call does nothing
 };
 
 LibraryState& libraryState();
 
 // The modal clock rule: true when the server clock differs from the local one by more than
-// 3 hours. Compared in whole seconds, so that exactly 3 hours still passes.
+// 3 hours. Both are taken in whole seconds, so that exactly 3 hours still passes.
 bool clocksTooFarApart(DateTime server, DateTime local);
 
 }  // namespace korva::library

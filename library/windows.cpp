@@ -19,24 +19,10 @@ class TF_ParametrosVenda : public ui::Form {
   }
 };
 
-class LookupDialog : public ui::Form {
- public:
-  LookupDialog(ui::Component* owner, std::string_view className)
-      : ui::Form(owner, std::string(className).substr(1)) {
-    setClassName(std::string(className));
-    setCaption("Pesquisa ");
-    setVisible(false);
-  }
-};
-
 }  // namespace
 
 ui::Form* createParametrosVendaWindow(ui::Component* owner) {
   return new TF_ParametrosVenda(owner);
-}
-
-ui::Form* createLookupDialog(ui::Component* owner, std::string_view className) {
-  return new LookupDialog(owner, className);
 }
 
 }  // namespace korva::library

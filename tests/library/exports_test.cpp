@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "platform/core/text.h"
+#include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless/interpreter.h"
@@ -77,7 +79,10 @@ class ExportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Application::reset();
-    database_ = testing::DemoDatabase::freshCopy();
+    // Twelve companies, so that company 12 exists.
+    erp::DemoOptions options = testing::DemoDatabase::smallOptions();
+    options.companies = 12;
+    database_ = testing::DemoDatabase::freshCopy(options);
     library_ = std::make_unique<LoadedLibrary>();
   }
   void TearDown() override {
@@ -156,13 +161,16 @@ TEST_F(ExportsTest, ModalOpeningRefusesAServerClockMoreThanThreeHoursAway) {
     bool opens;
   } cases[] = {{3 * 3600, true}, {-3 * 3600, true}, {3 * 3600 + 1, false}, {-3 * 3600 - 1, false}};
   for (const auto& c : cases) {
-    // The workstation clock runs `localBehindSeconds` behind the machine's, which the engine's
-    // SYSDATE follows.
+    // The workstation clock runs `localBehindSeconds` behind the server's: it reads SYSDATE
+    // through the session, so both clocks tick together.
     struct ShiftedClock : ui::Clock {
       double shift;
       explicit ShiftedClock(double s) : shift(s) {}
       DateTime now() const override {
-        return DateTime(ui::SystemClock().now().days - shift / 86400.0);
+        db::Query query(*ui::sessionConnection());
+        query.setSql("SELECT SYSDATE FROM DUAL");
+        query.open();
+        return DateTime(query.field(0).asDateTime().days - shift / 86400.0);
       }
     };
     ui::Application::instance().installClock(std::make_shared<ShiftedClock>(c.localBehindSeconds));
@@ -194,8 +202,15 @@ TEST_F(ExportsTest, NonModalOpeningIgnoresTheClockAndEachCallMakesANewWindow) {
   EXPECT_TRUE(result.ok) << result.line << ": " << result.reason << "\n" << transcript_.str();
   int windows = 0;
   for (ui::Form* form : ui::Application::instance().forms())
-    if (form->className() == "TF_ParametrosVenda" && form->isShown()) ++windows;
+    if (form->className() == "TF_ParametrosVenda") ++windows;
   EXPECT_EQ(windows, 2);
+  const std::string transcript = transcript_.str();
+  int opened = 0;
+  for (auto at = transcript.find("window opened \"Parâmetros Módulo de Vendas\"");
+       at != std::string::npos;
+       at = transcript.find("window opened \"Parâmetros Módulo de Vendas\"", at + 1))
+    ++opened;
+  EXPECT_EQ(opened, 2) << transcript;
 }
 
 TEST_F(ExportsTest, CallsAfterLibExitDoNothing) {

@@ -26,11 +26,13 @@ std::filesystem::path scratchFolder() {
 }
 
 struct TemplateFiles {
+  // Kept here: at exit, the folder's own static may already be gone when this one goes.
+  std::filesystem::path folder = scratchFolder();
   std::mutex mutex;
   std::map<std::tuple<int, int, std::uint64_t>, std::filesystem::path> paths;
   ~TemplateFiles() {
     std::error_code ignored;
-    std::filesystem::remove_all(scratchFolder(), ignored);
+    std::filesystem::remove_all(folder, ignored);
   }
 };
 
