@@ -186,6 +186,10 @@ void Session::open(const ConnectionParams& params, bool create) {
 void Session::configure() {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_handler(db_, &Session::onBusy, this);
+  // A double-quoted name that matches no column is an error, as on the server; otherwise the
+  // engine would quietly read it as a text literal and a misspelt alias would compare a constant.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   // WAL lets workstations read while one writes; foreign keys as the server enforces them;
   // LIKE compares case-sensitively as Oracle does.
   exec("PRAGMA journal_mode = WAL");

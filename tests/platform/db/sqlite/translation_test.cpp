@@ -272,6 +272,8 @@ TEST_F(TranslationTest, UnsupportedConstructsFailNamingThem) {
       {"SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "mais de um comando"},
       {"SELECT 'sem fim FROM DUAL", "sem fim"},
       {"BEGIN NULL;", "END"},
+      // A quoted name is never taken for a text literal.
+      {"SELECT \"Codigo\" FROM DUAL", "Codigo"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
