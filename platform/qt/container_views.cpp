@@ -163,7 +163,8 @@ void PageControlView::refresh(ui::Property property) {
 
 bool PageControlView::eventFilter(QObject* watched, QEvent* event) {
   // A click on a tab asks the model, whose changing handler may refuse the page.
-  if (watched == tabs_->tabBar() && event->type() == QEvent::MouseButtonPress && control_) {
+  // The event type first: the filter also sees the bar's last events while it goes.
+  if (event->type() == QEvent::MouseButtonPress && watched == tabs_->tabBar() && control_) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return true;
     const int index = tabs_->tabBar()->tabAt(mouse->position().toPoint());
@@ -239,7 +240,7 @@ void TabControlView::refresh(ui::Property property) {
 }
 
 bool TabControlView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == bar_ && event->type() == QEvent::MouseButtonPress && control_) {
+  if (event->type() == QEvent::MouseButtonPress && watched == bar_ && control_) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const int index = bar_->tabAt(mouse->position().toPoint());
     if (index < 0 || mouse->button() != Qt::LeftButton) return true;

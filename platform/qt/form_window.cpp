@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -139,6 +140,13 @@ void FormWindow::syncFocus() {
     if (focusWidget() != target) {
       target->setFocus(Qt::OtherFocusReason);
       arrived = true;
+      // On a long page the field that takes the focus scrolls into view.
+      for (QWidget* w = target->parentWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+          scroll->ensureWidgetVisible(target);
+          break;
+        }
+      }
     }
   } else if (QWidget* focus = focusWidget()) {
     focus->clearFocus();
@@ -197,6 +205,8 @@ void FormWindow::placeOnScreen() {
                        form_->height() * fontMetrics().height() / 13);
     size = size.expandedTo(design);
   }
+  // An empty or nearly empty window still opens as a window one can see and move.
+  size = size.expandedTo(QSize(charsWidth(*this, 40), fontMetrics().height() * 8));
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
   size = size.boundedTo(available.size() * 9 / 10);

@@ -212,8 +212,12 @@ class DBGridModel : public QAbstractTableModel {
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!index.isValid() || !grid_) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    // Editors open only when the person types (or presses F2); the model decides the rest.
+    const ui::GridColumn& column = columns_.at(static_cast<std::size_t>(index.column()));
+    if (grid_->editing() && !grid_->readOnly() && !column.readOnly) flags |= Qt::ItemIsEditable;
+    return flags;
   }
 
  private:
@@ -399,8 +403,14 @@ class TableViewModel : public QAbstractTableModel {
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    ui::TableColumn* c = view_ ? column(index.column()) : nullptr;
+    if (!c) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (view_->editing() && !view_->readOnly() && c->editing() &&
+        c->editor().kind != ui::EditorKind::Check) {
+      flags |= Qt::ItemIsEditable;
+    }
+    return flags;
   }
 
  private:

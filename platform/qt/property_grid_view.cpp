@@ -153,8 +153,10 @@ class PropertyGridView : public ControlView {
     for (ui::PropertyRow* row : rows) {
       auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
       item->setData(0, kRowRole, QVariant::fromValue(static_cast<void*>(row)));
-      // The model toggles a check row; the tree only shows its state.
-      item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+      // The model toggles a check row; the tree only shows its state. Values are edited in
+      // place (opened by a click or typing, never by Qt on its own).
+      item->setFlags((item->flags() & ~Qt::ItemIsUserCheckable) |
+                     (row->isCategory() ? Qt::NoItemFlags : Qt::ItemIsEditable));
       items_[row] = item;
       if (row->isCategory()) {
         item->setFirstColumnSpanned(true);

@@ -172,9 +172,10 @@ void LineEditView::showSelection() {
 }
 
 bool LineEditView::eventFilter(QObject* watched, QEvent* event) {
-  // A click places the caret (or selects): from then on the person's caret counts.
-  if (watched == line_ &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+  // A click places the caret (or selects): from then on the person's caret counts. Only the
+  // event is looked at: the filter also sees the widget's last events while it goes.
+  (void)watched;
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
     caretTouched_ = true;
   }
   return false;
@@ -279,8 +280,9 @@ void MemoView::showSelection() {
 }
 
 bool MemoView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text_->viewport() &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+  // Installed on the viewport only; as for the line edit, the widget is not touched here.
+  (void)watched;
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
     caretTouched_ = true;
   }
   return false;

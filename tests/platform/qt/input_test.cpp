@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "platform/core/errors.h"
 #include "platform/db/field.h"
@@ -241,6 +242,71 @@ TEST_F(InputTest, AMenuEntryRunsByClickAndByItsShortcut) {
   s.mnuGravar->setEnabled(false);
   QTest::keyClick(qt::widgetOf(*s.edtEmpresa), Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(saves, 2);
+}
+
+}  // namespace
+}  // namespace korva::qt::testing
+
+namespace korva::qt::testing {
+namespace {
+
+// Presses Enter in the cell editor that has the focus (it commits, then the model sees Enter).
+void commitCellEditor() {
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Return);
+}
+
+TEST_F(InputTest, GridCellsAndPropertyRowsAreEditedInPlace) {
+  SampleForm s = buildSampleForm(data->source.get(), data->empresasSource.get());
+  ASSERT_NE(showAndActivate(*s.form), nullptr);
+  s.pages->setActivePage(s.tabLista);
+
+  // Classic grid: typing into the current cell opens its editor with that character.
+  auto* grid = widget<QTableView>(*s.grid);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    grid->visualRect(grid->model()->index(0, 1)).center());
+  ASSERT_EQ(s.grid->selectedIndex(), 1);
+  QTest::keyClick(grid, 'O');
+  QTest::keyClicks(QApplication::focusWidget(), "mega");
+  commitCellEditor();
+  EXPECT_EQ(param->fieldByName("NOME").asText(), "Omega");
+  EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QString("Omega"));
+  param->post();
+
+  // Property grid: a text row, a Sim/Não row and a list row.
+  auto* tree = widget<QTreeWidget>(*s.propertyGrid);
+  QTreeWidgetItem* nome = tree->topLevelItem(0)->child(0);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    tree->visualItemRect(nome).center());
+  EXPECT_EQ(s.propertyGrid->focusedRow(), s.rowNome);
+  // The click on the value cell opened its editor.
+  auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(line, nullptr);
+  line->selectAll();
+  QTest::keyClicks(line, "Alfa Ltda");
+  commitCellEditor();
+  EXPECT_EQ(param->fieldByName("NOME").asText(), "Alfa Ltda");
+  EXPECT_EQ(nome->text(1), QString("Alfa Ltda"));
+
+  QTreeWidgetItem* ativo = tree->topLevelItem(0)->child(1);
+  const QRect ativoRect = tree->visualItemRect(ativo);
+  const QPoint valueCell(tree->columnViewportPosition(1) + 10, ativoRect.center().y());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, valueCell);
+  EXPECT_EQ(param->fieldByName("ATIVO").asText(), "0");
+  EXPECT_EQ(ativo->checkState(1), Qt::Unchecked);
+
+  QTreeWidgetItem* tipo = tree->topLevelItem(0)->child(2);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(valueCell.x(), tree->visualItemRect(tipo).center().y()));
+  auto* list = tree->findChild<QComboBox*>();
+  ASSERT_NE(list, nullptr);
+  list->hidePopup();
+  // What picking an item does: the item becomes current, then the choice is announced.
+  list->setCurrentIndex(list->findText("Balança"));
+  emit list->activated(list->currentIndex());
+  EXPECT_EQ(param->fieldByName("TIPO").asText(), "B");
+  EXPECT_EQ(tipo->text(1), QString("Balança"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Renders the sample window, one picture per page, so the layout can be looked at:
 //   xvfb-run -a build/bin/qt_screenshot /tmp/amostra     -> /tmp/amostra-1.png ...
+// or takes a picture of the whole screen (another program's windows under the same X server):
+//   build/bin/qt_screenshot --screen /tmp/tela.png
 
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <iostream>
 
@@ -16,6 +19,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
+  if (std::string(argv[1]) == "--screen" && argc >= 3) {
+    return QApplication::primaryScreen()->grabWindow(0).save(argv[2]) ? 0 : 1;
+  }
   korva::qt::installPresentation();
   auto data = korva::qt::testing::makeSampleData();
   auto sample = korva::qt::testing::buildSampleForm(data->source.get(), data->empresasSource.get());
