@@ -52,6 +52,7 @@ TabCreditoCobranca::TabCreditoCobranca(TF_ParametrosVendaDetalhe& editor)
     const db::Field* field = horaMaiorAcumulo_.field();
     edtHrExec->setText(field ? field->asText() : std::string());
   };
+  horaMaiorAcumulo_.refresh();
 
   maiorAcumulo_ = std::make_unique<DependentControls>(
       DependentControls::Spec{.controls = {btn_Empresas, btn_Reprocessar, edtHrExec}});
