@@ -164,6 +164,8 @@ TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(ui::Component* owner,
   setClassName("TF_ParametrosVendaDetalhe");
   setCaption("Detalhes Parâmetros Módulo de Vendas");
   setSize(1024, 720);
+  // Scripts name a field of the record by its column (@PERCENTUAL_LIMITE_TROCA).
+  setMainDataSource(&registro());
   criaDatasets();
 
   // The sub-dialogs live as long as the editor.
