@@ -4,8 +4,7 @@
 
 namespace korva::parameters {
 
-ObservacaoBloqueioDevolucao::ObservacaoBloqueioDevolucao(db::Connection& connection)
-    : db::Dataset(connection) {
+ObservacaoBloqueioDevolucao::ObservacaoBloqueioDevolucao() {
   setSqlLines({"SELECT CODIGO_EMPRESA, ID_SETOR_INDUSTRIA, ID_MOTIVO_BLOQUEIO, OBSERVACAO",
                "  FROM KORVA_VEN.PARAMETROS", " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
   paramByName("CODIGO_EMPRESA").setDataType(ValueType::Float);

@@ -17,7 +17,7 @@ namespace korva::parameters {
 
 class ObservacaoBloqueioDevolucao : public db::Dataset {
  public:
-  explicit ObservacaoBloqueioDevolucao(db::Connection& connection);
+  ObservacaoBloqueioDevolucao();
 
   // Changed since it was opened and not yet written by a save that still stands (a save that
   // was rolled back leaves it changed). A note being typed is posted into the dataset first

@@ -31,8 +31,10 @@ TF_ParametrosVenda::TF_ParametrosVenda(ui::Component* owner, CriaEditor criaEdit
   MainTable->afterOpen = [this](db::Dataset& ds) { MainTableAfterOpen(ds); };
   MainTable->beforePost = [this](db::Dataset& ds) { MainTableBeforePost(ds); };
 
-  Q_ObservacaoBloqueioDevolucao =
-      std::make_unique<ObservacaoBloqueioDevolucao>(MainTable->connection());
+  Q_ObservacaoBloqueioDevolucao = std::make_unique<ObservacaoBloqueioDevolucao>();
+  if (MainTable->hasConnection()) {
+    Q_ObservacaoBloqueioDevolucao->setConnection(MainTable->connection());
+  }
   Q_ObservacaoBloqueioDevolucao->beforeOpen = [this](db::Dataset& ds) {
     Q_ObservacaoBloqueioDevolucaoBeforeOpen(ds);
   };

@@ -13,7 +13,8 @@ namespace {
 TEST(ObservacaoBloqueioTest, ChangedUntilASaveThatStandsHasWrittenIt) {
   korva::testing::DemoSession session;
   db::Connection& connection = session.connection();
-  ObservacaoBloqueioDevolucao nota(connection);
+  ObservacaoBloqueioDevolucao nota;
+  nota.setConnection(connection);
   nota.paramByName("CODIGO_EMPRESA").setAsFloat(2);
   nota.open();
   EXPECT_FALSE(nota.alterada());
