@@ -9,9 +9,9 @@ namespace korva::editor {
 std::function<void(CodeField&, const Value&)> entidadeAtiva(std::string message) {
   return [message = std::move(message)](CodeField& field, const Value& description) {
     if (description.isNull()) return;
-    const CodeFieldSpec& spec = field.spec();
-    const Value entidade = BuscaCampo(spec.lookupTable, "ID_ENTIDADE", spec.lookupKey,
-                                      spec.lookupCondition, Value(field.code().asFloat()));
+    const CodeFieldDefinition& definition = field.definition();
+    const Value entidade = BuscaCampo(definition.lookupTable, "ID_ENTIDADE", definition.lookupKey,
+                                      definition.lookupCondition, Value(field.code().asFloat()));
     if (EntidadeAtiva(entidade.asFloat()) == 0) {
       ui::messageDlg(message, ui::MessageIcon::Error, ui::MessageButtons::ok());
       throw Abort();
@@ -19,57 +19,58 @@ std::function<void(CodeField&, const Value&)> entidadeAtiva(std::string message)
   };
 }
 
-CodeField::CodeField(ui::Control& container, db::DataSource& source, CodeFieldSpec spec)
-    : CodeField(ui::FieldRow(container, spec.caption, spec.labelName), source, std::move(spec)) {}
+CodeField::CodeField(ui::Control& container, db::DataSource& source, CodeFieldDefinition definition)
+    : CodeField(ui::FieldRow(container, definition.caption, definition.labelName), source,
+                std::move(definition)) {}
 
-CodeField::CodeField(ui::FieldRow row, db::DataSource& source, CodeFieldSpec&& spec)
+CodeField::CodeField(ui::FieldRow row, db::DataSource& source, CodeFieldDefinition&& definition)
     : label(row.label()),
-      edit(row.add<ui::DBEdit>(spec.editName, {.widthChars = 10})),
-      button(row.addSearchButton(spec.buttonName)),
-      description(row.add<ui::DBText>(spec.descriptionName, {.stretch = true})),
+      edit(row.add<ui::DBEdit>(definition.editName, {.widthChars = 10})),
+      button(row.addSearchButton(definition.buttonName)),
+      description(row.add<ui::DBText>(definition.descriptionName, {.stretch = true})),
       source_(source),
-      spec_(std::move(spec)) {
+      definition_(std::move(definition)) {
   edit.setDataSource(&source_);
-  edit.setDataField(spec_.codeColumn);
+  edit.setDataField(definition_.codeColumn);
   description.setDataSource(&source_);
-  description.setDataField(spec_.descriptionColumn);
+  description.setDataField(definition_.descriptionColumn);
   button.onClick = [this](ui::Component&) { SearchClick(); };
   edit.onExit = [this](ui::Component&) { Exit(); };
   edit.onKeyDown = [this](ui::Component&, ui::KeyCode& key, ui::ShiftState) { KeyDown(key); };
 }
 
 Value CodeField::code() const {
-  return field(spec_.codeColumn).value();
+  return field(definition_.codeColumn).value();
 }
 
 db::Field& CodeField::field(const std::string& column) const {
   db::Dataset* dataset = source_.dataset();
-  if (!dataset) throw Error("O campo " + spec_.caption + " não tem registro.");
+  if (!dataset) throw Error("O campo " + definition_.caption + " não tem registro.");
   return dataset->fieldByName(column);
 }
 
 void CodeField::SearchClick() {
   edit.setFocus();
   if (!framework::F_PesquisaGlobalXE) throw Error("O diálogo de pesquisa não está disponível.");
-  const Value chosen =
-      framework::F_PesquisaGlobalXE->Open(spec_.searchSql(), spec_.resultField, spec_.defaultField,
-                                          spec_.defaultOperator, framework::pgWordSearch);
+  const Value chosen = framework::F_PesquisaGlobalXE->Open(
+      definition_.searchSql(), definition_.resultField, definition_.defaultField,
+      definition_.defaultOperator, framework::pgWordSearch);
   if (chosen.isNull()) return;
   if (!source_.edit()) return;
-  field(spec_.codeColumn).setValue(chosen);
+  field(definition_.codeColumn).setValue(chosen);
   Exit();
 }
 
 void CodeField::Exit() {
   const Value codigo = code();
   Value descricao;
-  if (!(codigo.isNull() && spec_.clearWhenEmpty)) {
-    descricao = BuscaCampo(spec_.lookupTable, spec_.lookupColumn, spec_.lookupKey,
-                           spec_.lookupCondition, Value(codigo.asFloat()));
+  if (!(codigo.isNull() && definition_.clearWhenEmpty)) {
+    descricao = BuscaCampo(definition_.lookupTable, definition_.lookupColumn, definition_.lookupKey,
+                           definition_.lookupCondition, Value(codigo.asFloat()));
   }
-  db::Field& destino = field(spec_.descriptionColumn);
+  db::Field& destino = field(definition_.descriptionColumn);
   if (destino.value() != descricao && source_.edit()) destino.setValue(descricao);
-  if (spec_.check) spec_.check(*this, descricao);
+  if (definition_.check) definition_.check(*this, descricao);
 }
 
 void CodeField::KeyDown(ui::KeyCode& key) {

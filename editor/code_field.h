@@ -23,7 +23,7 @@ namespace korva::editor {
 
 class CodeField;
 
-struct CodeFieldSpec {
+struct CodeFieldDefinition {
   std::string caption{};
   std::string codeColumn{};         // the record's column holding the code
   std::string descriptionColumn{};  // the record's column showing its description
@@ -55,9 +55,9 @@ std::function<void(CodeField&, const Value&)> entidadeAtiva(std::string message)
 class CodeField {
  public:
   // The controls go on a new line of `container`, owned by its window, bound to `source`.
-  CodeField(ui::Control& container, db::DataSource& source, CodeFieldSpec spec);
+  CodeField(ui::Control& container, db::DataSource& source, CodeFieldDefinition definition);
 
-  const CodeFieldSpec& spec() const { return spec_; }
+  const CodeFieldDefinition& definition() const { return definition_; }
   // The code as the exit check reads it: a number, or Null when the edit is empty.
   Value code() const;
 
@@ -72,10 +72,10 @@ class CodeField {
   ui::DBText& description;
 
  private:
-  CodeField(ui::FieldRow row, db::DataSource& source, CodeFieldSpec&& spec);
+  CodeField(ui::FieldRow row, db::DataSource& source, CodeFieldDefinition&& definition);
   db::Field& field(const std::string& column) const;
   db::DataSource& source_;
-  CodeFieldSpec spec_;
+  CodeFieldDefinition definition_;
 };
 
 }  // namespace korva::editor

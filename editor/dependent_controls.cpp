@@ -15,11 +15,11 @@ bool painted(const ui::Control& control) {
 
 }  // namespace
 
-DependentControls::DependentControls(Spec spec) : spec_(std::move(spec)) {}
+DependentControls::DependentControls(Definition definition) : definition_(std::move(definition)) {}
 
 void DependentControls::apply(bool on) {
-  for (ui::Control* control : spec_.controls) {
-    switch (spec_.mode) {
+  for (ui::Control* control : definition_.controls) {
+    switch (definition_.mode) {
       case Mode::Enable:
         control->setEnabled(on);
         break;
@@ -30,15 +30,15 @@ void DependentControls::apply(bool on) {
         control->setVisible(on);
         break;
     }
-    if (painted(*control)) control->setColor(on ? ui::Color::Window : spec_.offColor);
+    if (painted(*control)) control->setColor(on ? ui::Color::Window : definition_.offColor);
   }
-  if (on || spec_.clearColumns.empty() || !spec_.record) return;
-  db::Dataset* record = spec_.record->dataset();
+  if (on || definition_.clearColumns.empty() || !definition_.record) return;
+  db::Dataset* record = definition_.record->dataset();
   if (!record ||
       (record->state() != db::DatasetState::Edit && record->state() != db::DatasetState::Insert)) {
     return;
   }
-  for (const auto& column : spec_.clearColumns) {
+  for (const auto& column : definition_.clearColumns) {
     db::Field& field = record->fieldByName(column);
     if (!field.isNull()) field.clear();
   }

@@ -21,7 +21,7 @@ class DependentControls {
  public:
   enum class Mode { Enable, Write, Show };
 
-  struct Spec {
+  struct Definition {
     std::vector<ui::Control*> controls{};
     Mode mode = Mode::Enable;
     ui::Color offColor = ui::Color::ButtonFace;
@@ -30,7 +30,7 @@ class DependentControls {
     db::DataSource* record = nullptr;
   };
 
-  explicit DependentControls(Spec spec);
+  explicit DependentControls(Definition definition);
 
   // Runs the rule with the switch on or off.
   void apply(bool on);
@@ -39,7 +39,7 @@ class DependentControls {
   void follow(ui::CheckBox& box, std::function<void(bool on)> more = {});
 
  private:
-  Spec spec_;
+  Definition definition_;
 };
 
 }  // namespace korva::editor

@@ -55,7 +55,7 @@ TabCreditoCobranca::TabCreditoCobranca(TF_ParametrosVendaDetalhe& editor)
   horaMaiorAcumulo_.refresh();
 
   maiorAcumulo_ = std::make_unique<DependentControls>(
-      DependentControls::Spec{.controls = {btn_Empresas, btn_Reprocessar, edtHrExec}});
+      DependentControls::Definition{.controls = {btn_Empresas, btn_Reprocessar, edtHrExec}});
   maiorAcumulo_->follow(*chkAtivarAcumulo);
   maiorAcumulo_->apply(false);  // until the record says otherwise
 }

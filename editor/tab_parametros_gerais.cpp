@@ -26,7 +26,7 @@ TabParametrosGerais::TabParametrosGerais(TF_ParametrosVendaDetalhe& editor)
 
   Transportadora = std::make_unique<CodeField>(
       *this, registro(),
-      CodeFieldSpec{
+      CodeFieldDefinition{
           .caption = "Transportadora",
           .codeColumn = "SEQUENCIAL_TRANSPORTADORA",
           .descriptionColumn = "RAZAO_SOCIAL_TRANSPORTADORA",

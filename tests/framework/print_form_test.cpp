@@ -45,13 +45,13 @@ TEST_F(FrameworkTest, PrintWindowToolbar) {
   auto& w = ui::create<TF_Print_FormXE>(app());
   EXPECT_EQ(w.caption(), "Relatorio");
   EXPECT_TRUE(w.keyPreview());
-  struct Spec {
+  struct Button {
     ui::Control* control;
     const char* caption;
     const char* hint;
     bool visible;
   };
-  const std::vector<Spec> specs = {
+  const std::vector<Button> buttons = {
       {w.B_Visualiza, "&Visualiza", "Exibir o relatório em vídeo", true},
       {w.B_Imprime, "&Imprime", "Imprimir o relatório", true},
       {w.B_Exportar, "E&xportar", "Exportar", false},
@@ -59,13 +59,13 @@ TEST_F(FrameworkTest, PrintWindowToolbar) {
       {w.B_Sair, "&Sair", "Fechar a janela", true},
       {w.ToolButton1, "", "", true},
   };
-  ASSERT_EQ(w.ToolBar1->controls().size(), specs.size());
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    SCOPED_TRACE(specs[i].caption);
-    EXPECT_EQ(w.ToolBar1->controls()[i], specs[i].control);  // left to right
-    EXPECT_EQ(specs[i].control->caption(), specs[i].caption);
-    EXPECT_EQ(specs[i].control->hint(), specs[i].hint);
-    EXPECT_EQ(specs[i].control->visible(), specs[i].visible);
+  ASSERT_EQ(w.ToolBar1->controls().size(), buttons.size());
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(buttons[i].caption);
+    EXPECT_EQ(w.ToolBar1->controls()[i], buttons[i].control);  // left to right
+    EXPECT_EQ(buttons[i].control->caption(), buttons[i].caption);
+    EXPECT_EQ(buttons[i].control->hint(), buttons[i].hint);
+    EXPECT_EQ(buttons[i].control->visible(), buttons[i].visible);
   }
   w.show();
   ASSERT_TRUE(ui::input::click(*w.B_Sair));

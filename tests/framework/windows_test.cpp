@@ -20,44 +20,45 @@ namespace {
 
 using testing::FrameworkTest;
 
-struct ButtonSpec {
+struct ExpectedButton {
   const char* name;
   const char* caption;
   const char* hint;
   bool visible;
 };
 
-struct MenuSpec {
+struct ExpectedMenuItem {
   const char* name;
   const char* caption;
   const char* shortCut;  // "" for none
   bool visible;
 };
 
-void expectButtons(ui::Form& form, const std::vector<ButtonSpec>& specs) {
-  for (const auto& spec : specs) {
-    SCOPED_TRACE(spec.name);
-    auto* button = dynamic_cast<ui::SpeedButton*>(form.findComponent(spec.name));
+void expectButtons(ui::Form& form, const std::vector<ExpectedButton>& expected) {
+  for (const auto& item : expected) {
+    SCOPED_TRACE(item.name);
+    auto* button = dynamic_cast<ui::SpeedButton*>(form.findComponent(item.name));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->className(), "TSpeedButton");
-    EXPECT_EQ(button->caption(), spec.caption);
-    EXPECT_EQ(button->hint(), spec.hint);
-    EXPECT_EQ(button->visible(), spec.visible);
+    EXPECT_EQ(button->caption(), item.caption);
+    EXPECT_EQ(button->hint(), item.hint);
+    EXPECT_EQ(button->visible(), item.visible);
     EXPECT_EQ(button->width(), 70);
     EXPECT_EQ(button->height(), 26);
   }
 }
 
-void expectMenu(ui::Form& form, const std::vector<MenuSpec>& specs) {
+void expectMenu(ui::Form& form, const std::vector<ExpectedMenuItem>& expected) {
   ASSERT_NE(form.popupMenu(), nullptr);
   const auto& items = form.popupMenu()->items();
-  ASSERT_EQ(items.size(), specs.size());
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    SCOPED_TRACE(specs[i].caption);
-    EXPECT_EQ(items[i]->name(), specs[i].name);
-    EXPECT_EQ(items[i]->caption(), specs[i].caption);
-    EXPECT_EQ(items[i]->shortCut(), ui::parseShortCut(specs[i].shortCut).value_or(ui::ShortCut{}));
-    EXPECT_EQ(items[i]->visible(), specs[i].visible);
+  ASSERT_EQ(items.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].caption);
+    EXPECT_EQ(items[i]->name(), expected[i].name);
+    EXPECT_EQ(items[i]->caption(), expected[i].caption);
+    EXPECT_EQ(items[i]->shortCut(),
+              ui::parseShortCut(expected[i].shortCut).value_or(ui::ShortCut{}));
+    EXPECT_EQ(items[i]->visible(), expected[i].visible);
   }
 }
 
@@ -118,7 +119,7 @@ TEST_F(FrameworkTest, ListWindowHasTheToolbarAndMenuOfTheFramework) {
 TEST_F(FrameworkTest, SingleAndConsultationWindowsHaveSairAndTheirMenu) {
   auto& single = ui::create<TCF_Single_FormXE>(app(), "Simples");
   expectButtons(single, {{"B_Sair", "&Sair", "Fechar a janela", true}});
-  const std::vector<MenuSpec> menu = {
+  const std::vector<ExpectedMenuItem> menu = {
       {"Localizar1", "Localizar", "F9", false},
       {"LimparFiltro1", "Limpar Filtro", "F10", false},
       {"N1", "-", "", true},
