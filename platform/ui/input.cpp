@@ -1,5 +1,6 @@
 #include "platform/ui/input.h"
 
+#include "platform/core/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_controls.h"
@@ -335,6 +336,21 @@ bool row(Control& grid, int row) {
       static_cast<DBTableView&>(grid).setCurrentRow(row);
     }
   });
+}
+
+bool title(Control& grid, std::string_view column) {
+  frontForm(grid);
+  requireUsable(grid);
+  auto* g = dynamic_cast<DBGrid*>(&grid);
+  if (g == nullptr) refuse(grid, "is not a classic grid");
+  const auto columns = g->columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const GridColumn& c = columns[i];
+    if (!c.visible || !g->showTitles()) continue;
+    if (sameText(c.fieldName, column) || (!c.title.empty() && c.title == column))
+      return run([&] { g->userTitleClick(static_cast<int>(i)); });
+  }
+  refuse(grid, "has no column titled " + std::string(column));
 }
 
 bool doubleClick(Control& control) {

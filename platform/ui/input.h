@@ -47,6 +47,8 @@ bool page(Control& control, std::string_view caption);
 // Make row `row` (0-based) of a grid current.
 bool row(Control& grid, int row);
 bool doubleClick(Control& control);
+// Click the title of a classic grid's column, named by its field name or its title.
+bool title(Control& grid, std::string_view column);
 // The close button of a window.
 bool close(Form& form);
 

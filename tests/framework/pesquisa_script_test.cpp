@@ -65,7 +65,7 @@ class PesquisaScriptTest : public FrameworkTest {
   JanelaClientes* janela = nullptr;
 };
 
-TEST_F(PesquisaScriptTest, ScriptSearchesPicksARowAndTheCodeArrivesInTheCaller) {
+TEST_F(PesquisaScriptTest, ScriptSearchesSortsPicksARowAndTheCodeArrivesInTheCaller) {
   const auto result = run(R"(
 call Ex_F_ParametrosVenda modal
 expect-window "Clientes"
@@ -78,8 +78,12 @@ type Word_Search "estrela"
 key Word_Search Enter
 expect DBGrid1 rows 2
 expect DBGrid1 focused
-row DBGrid1 2
-expect DBGrid1 cell 2 Descrição "Mercado Estrela do Sul"
+# Sorting by a title keeps the search.
+title DBGrid1 "Descrição"
+expect DBGrid1 rows 2
+expect DBGrid1 cell 1 Descrição "Mercado Estrela do Sul"
+expect DBGrid1 cell 2 Descrição "Padaria Estrela"
+row DBGrid1 1
 click B_OK
 expect-window "Clientes"
 expect edtCliente text "900003"

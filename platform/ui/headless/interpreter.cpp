@@ -548,6 +548,12 @@ void ScriptInterpreter::Impl::execute(const ScriptLine& line) {
     if (!n || *n < 1 || *n != static_cast<int>(*n)) fail(line, "a row number from 1 is expected");
     return act(line, [&] { return input::row(c, static_cast<int>(*n) - 1); });
   }
+  if (verb == "title") {
+    requireArgs(line, 2, "title <grid> \"<column>\"");
+    Control& c = control(line, 0);
+    const std::string& column = text(line, 1);
+    return act(line, [&] { return input::title(c, column); });
+  }
   if (verb == "dblclick") {
     requireArgs(line, 1, "dblclick <control>");
     Control& c = control(line);
