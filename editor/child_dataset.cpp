@@ -1,7 +1,7 @@
 #include "editor/child_dataset.h"
 
 #include "framework/global_form.h"
-#include "library/server_queries.h"
+#include "session/server_queries.h"
 
 namespace korva::editor {
 

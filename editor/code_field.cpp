@@ -1,6 +1,6 @@
 #include "editor/code_field.h"
 
-#include "library/server_queries.h"
+#include "session/server_queries.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 

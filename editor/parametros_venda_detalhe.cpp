@@ -15,7 +15,7 @@
 #include "editor/tab_parametros_gerais.h"
 #include "editor/tab_pedido.h"
 #include "editor/tab_recepcao.h"
-#include "library/server_queries.h"
+#include "session/server_queries.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/layout.h"

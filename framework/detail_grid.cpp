@@ -3,8 +3,8 @@
 #include <exception>
 #include <unordered_set>
 
-#include "library/global_library.h"
-#include "library/server_queries.h"
+#include "session/global_library.h"
+#include "session/server_queries.h"
 #include "platform/core/errors.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -73,7 +73,7 @@ TCF_DetailGridXE::TCF_DetailGridXE(ui::Component* owner, std::string name)
 
 void TCF_DetailGridXE::LePermissoes(db::Dataset& MTable) {
   MainTable = &MTable;
-  db::Query query(library::mainConnection());
+  db::Query query(session::mainConnection());
   query.setSql(kPermissoes);
   query.open();
   const Value one(1);

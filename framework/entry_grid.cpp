@@ -1,6 +1,6 @@
 #include "framework/entry_grid.h"
 
-#include "library/global_library.h"
+#include "session/global_library.h"
 
 namespace korva::framework {
 
@@ -21,8 +21,8 @@ TCF_EntryGridXE::TCF_EntryGridXE(ui::Component* owner, std::string name)
   btnSair = &addToolButton("btnSair", "&Sair", "Fechar a janela", "sair");
   btnSair->onClick = [this](ui::Component& sender) { btnSairClick(sender); };
 
-  MainTable = library::Global_Library
-                  ? std::make_unique<db::Dataset>(library::Global_Library->DBXConnection())
+  MainTable = session::Global_Library
+                  ? std::make_unique<db::Dataset>(session::Global_Library->DBXConnection())
                   : std::make_unique<db::Dataset>();
   MainTable->afterOpen = [this](db::Dataset& ds) { MainTableAfterOpen(ds); };
   MainTable->afterPost = [this](db::Dataset& ds) { MainTableAfterPost(ds); };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "library/global_library.h"
+#include "session/global_library.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/dataset.h"
@@ -156,7 +156,7 @@ Value TF_PesquisaGlobalXE::Open(std::string_view SQL, int ResultField, int Defau
   if (visible()) throw Error("A pesquisa já está aberta.");
   style_ = Style;
   Query1->close();
-  db::Connection& connection = library::mainConnection();
+  db::Connection& connection = session::mainConnection();
   if (!Query1->hasConnection() || &Query1->connection() != &connection) {
     Query1->setConnection(connection);
   }

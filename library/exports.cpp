@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "framework/pesquisa_global.h"
-#include "library/connection_settings.h"
-#include "library/engine.h"
+#include "session/connection_settings.h"
+#include "session/engine.h"
 #include "library/library_state.h"
-#include "library/log.h"
+#include "session/log.h"
 #include "library/presentation.h"
-#include "library/server_queries.h"
+#include "session/server_queries.h"
 #include "library/windows.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -22,6 +22,8 @@
 #include "platform/ui/session.h"
 
 namespace korva::library {
+
+using namespace korva::session;
 
 void startUp(const LibrarySettings& settings) {
   LibraryState& state = libraryState();

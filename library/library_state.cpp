@@ -4,6 +4,8 @@
 
 namespace korva::library {
 
+using namespace korva::session;
+
 LibraryState& libraryState() {
   static LibraryState state;
   return state;

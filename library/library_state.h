@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "library/global_library.h"
-#include "library/library_settings.h"
+#include "session/global_library.h"
+#include "session/library_settings.h"
 
 #include "platform/ui/component.h"
 
@@ -15,8 +15,8 @@ namespace korva::library {
 
 // What the start-up block creates and LibExit frees.
 struct LibraryState {
-  LibrarySettings settings;
-  std::unique_ptr<TGlobal_Library> session;
+  session::LibrarySettings settings;
+  std::unique_ptr<session::TGlobal_Library> session;
   // The library's own application object: owner of its windows, freed when the library is
   // unloaded, so that no window outlives the code that made it.
   std::unique_ptr<ui::Component> application;

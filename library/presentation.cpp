@@ -4,6 +4,8 @@
 
 namespace korva::library {
 
+using namespace korva::session;
+
 namespace {
 bool qtInstalled = false;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "library/global_library.h"
+#include "session/global_library.h"
 #include "platform/core/format.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
@@ -41,7 +41,7 @@ double ValorNumerico(const Value& valor) {
 }
 
 bool Fn_CalculoFaturamentoMetodoM() {
-  db::Query query(library::mainConnection());
+  db::Query query(session::mainConnection());
   query.setSql(
       "select calculo_faturamento from korva.config_korva where calculo_faturamento = "
       "'METODO_M'");

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "library/global_library.h"
+#include "session/global_library.h"
 #include "parameters/funcoes_venda.h"
 #include "parameters/parametros_record.h"
 #include "platform/core/errors.h"

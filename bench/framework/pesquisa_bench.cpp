@@ -23,9 +23,9 @@
 
 #include "erp/demo/demo.h"
 #include "framework/pesquisa_global.h"
-#include "library/engine.h"
-#include "library/global_library.h"
-#include "library/library_settings.h"
+#include "session/engine.h"
+#include "session/global_library.h"
+#include "session/library_settings.h"
 #include "platform/core/text.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/application.h"
@@ -85,16 +85,16 @@ class BenchSession {
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
               << " s\n";
 
-    session_ = std::make_unique<korva::library::TGlobal_Library>(
-        korva::library::createEngineDriver(),
-        std::string(korva::library::LibrarySettings::kDefaultRolePassword));
+    session_ = std::make_unique<korva::session::TGlobal_Library>(
+        korva::session::createEngineDriver(),
+        std::string(korva::session::LibrarySettings::kDefaultRolePassword));
     auto& connection = session_->DBXConnection();
     connection.setDatabase(path_);
     connection.setUser("demo");
     connection.setPassword("demo");
     connection.setSetting("DEFAULT COMPANY", "1");
     connection.open();
-    korva::library::Global_Library = session_.get();
+    korva::session::Global_Library = session_.get();
 
     windows_ = std::make_shared<ui::headless::ScriptedWindows>();
     ui::Application::instance().installWindows(windows_);
@@ -102,7 +102,7 @@ class BenchSession {
   }
   ~BenchSession() {
     delete fw::F_PesquisaGlobalXE;
-    korva::library::Global_Library = nullptr;
+    korva::session::Global_Library = nullptr;
     session_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
@@ -122,7 +122,7 @@ class BenchSession {
   int clients_;
   std::filesystem::path dir_;
   std::string path_;
-  std::unique_ptr<korva::library::TGlobal_Library> session_;
+  std::unique_ptr<korva::session::TGlobal_Library> session_;
   std::shared_ptr<ui::headless::ScriptedWindows> windows_;
 };
 

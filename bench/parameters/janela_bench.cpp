@@ -14,9 +14,9 @@
 
 #include "editor/parametros_venda_detalhe.h"
 #include "erp/demo/demo.h"
-#include "library/engine.h"
-#include "library/global_library.h"
-#include "library/library_settings.h"
+#include "session/engine.h"
+#include "session/global_library.h"
+#include "session/library_settings.h"
 #include "parameters/parametros_record.h"
 #include "parameters/parametros_venda.h"
 #include "platform/ui/application.h"
@@ -38,22 +38,22 @@ class DemoSession {
     options.seed = 1;
     options.replace = true;
     erp::createDemo(path_.string(), options);
-    session_ = std::make_unique<library::TGlobal_Library>(
-        library::createEngineDriver(), std::string(library::LibrarySettings::kDefaultRolePassword));
+    session_ = std::make_unique<session::TGlobal_Library>(
+        session::createEngineDriver(), std::string(session::LibrarySettings::kDefaultRolePassword));
     db::Connection& connection = session_->DBXConnection();
     connection.setDatabase(path_.string());
     connection.setUser("demo");
     connection.setPassword("demo");
     connection.setSetting("DEFAULT COMPANY", "1");
     connection.open();
-    library::Global_Library = session_.get();
+    session::Global_Library = session_.get();
     ui::Application::reset();
     ui::Application::instance().installWindows(std::make_shared<ui::headless::ScriptedWindows>());
     ui::Application::instance().installDialogs(std::make_shared<ui::headless::ScriptedDialogs>());
   }
   ~DemoSession() {
     ui::Application::reset();
-    library::Global_Library = nullptr;
+    session::Global_Library = nullptr;
     session_.reset();
     std::error_code ignored;
     for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -64,7 +64,7 @@ class DemoSession {
 
  private:
   std::filesystem::path path_;
-  std::unique_ptr<library::TGlobal_Library> session_;
+  std::unique_ptr<session::TGlobal_Library> session_;
 };
 
 DemoSession& demo() {

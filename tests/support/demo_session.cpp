@@ -7,8 +7,8 @@
 #include <mutex>
 #include <tuple>
 
-#include "library/engine.h"
-#include "library/library_settings.h"
+#include "session/engine.h"
+#include "session/library_settings.h"
 #include "platform/core/errors.h"
 
 namespace korva::testing {
@@ -76,21 +76,21 @@ std::filesystem::path DemoDatabase::freshCopy(const erp::DemoOptions& options) {
 DemoSession::DemoSession(const std::string& user, const std::string& password, int company,
                          const erp::DemoOptions& options)
     : path_(DemoDatabase::freshCopy(options)),
-      session_(std::make_unique<library::TGlobal_Library>(
-          library::createEngineDriver(),
-          std::string(library::LibrarySettings::kDefaultRolePassword))) {
+      session_(std::make_unique<session::TGlobal_Library>(
+          session::createEngineDriver(),
+          std::string(session::LibrarySettings::kDefaultRolePassword))) {
   db::Connection& connection = session_->DBXConnection();
   connection.setDatabase(path_.string());
   connection.setUser(user);
   connection.setPassword(password);
   connection.setSetting("DEFAULT COMPANY", std::to_string(company));
   connection.open();
-  previous_ = library::Global_Library;
-  library::Global_Library = session_.get();
+  previous_ = session::Global_Library;
+  session::Global_Library = session_.get();
 }
 
 DemoSession::~DemoSession() {
-  library::Global_Library = previous_;
+  session::Global_Library = previous_;
   session_.reset();
   std::error_code ignored;
   std::filesystem::remove(path_, ignored);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "erp/demo/demo.h"
-#include "library/global_library.h"
+#include "session/global_library.h"
 
 namespace korva::testing {
 
@@ -30,14 +30,14 @@ class DemoSession {
   DemoSession(const DemoSession&) = delete;
   DemoSession& operator=(const DemoSession&) = delete;
 
-  library::TGlobal_Library& session() { return *session_; }
+  session::TGlobal_Library& session() { return *session_; }
   db::Connection& connection() { return session_->DBXConnection(); }
   const std::filesystem::path& path() const { return path_; }
 
  private:
   std::filesystem::path path_;
-  std::unique_ptr<library::TGlobal_Library> session_;
-  library::TGlobal_Library* previous_ = nullptr;
+  std::unique_ptr<session::TGlobal_Library> session_;
+  session::TGlobal_Library* previous_ = nullptr;
 };
 
 }  // namespace korva::testing

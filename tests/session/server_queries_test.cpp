@@ -1,4 +1,4 @@
-#include "library/server_queries.h"
+#include "session/server_queries.h"
 
 #include <gtest/gtest.h>
 

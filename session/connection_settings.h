@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace korva::library {
+namespace korva::session {
 
 // What the host hands over in DBSyncXE: name=value lines.
 struct ConnectionSettings {
@@ -18,4 +18,4 @@ struct ConnectionSettings {
 // a missing key gives an empty value and other lines are ignored.
 ConnectionSettings parseConnectionSettings(std::string_view text);
 
-}  // namespace korva::library
+}  // namespace korva::session

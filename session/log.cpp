@@ -1,11 +1,11 @@
-#include "library/log.h"
+#include "session/log.h"
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <memory>
 
-namespace korva::library {
+namespace korva::session {
 
 namespace {
 std::shared_ptr<spdlog::logger>& logger() {
@@ -41,4 +41,4 @@ void logError(std::string_view message) {
   if (logger()) logger()->error("{}", message);
 }
 
-}  // namespace korva::library
+}  // namespace korva::session

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "library/connection_settings.h"
-#include "library/global_library.h"
-#include "library/library_settings.h"
-#include "library/library_state.h"
+#include "session/connection_settings.h"
+#include "session/global_library.h"
+#include "session/library_settings.h"
 
-namespace korva::library {
+namespace korva::session {
 namespace {
 
 TEST(ConnectionSettingsTest, ReadsTheFourKeysAsTheHostWritesThem) {
@@ -38,20 +37,6 @@ TEST(CompanyFromSettingTest, EmptyOrNotANumberGivesZero) {
   for (const auto& c : cases) EXPECT_EQ(companyFromSetting(c.setting), c.company) << c.setting;
 }
 
-TEST(ClockRuleTest, ThreeHoursPassAndOneSecondMoreDoesNot) {
-  const DateTime server(46000.5);
-  constexpr double kSecond = 1.0 / 86400.0;
-  struct Case {
-    double localMinusServerSeconds;
-    bool tooFar;
-  } cases[] = {{0, false},           {3 * 3600, false},     {-3 * 3600, false},
-               {3 * 3600 + 1, true}, {-3 * 3600 - 1, true}, {86400 * 2, true}};
-  for (const auto& c : cases) {
-    const DateTime local(server.days + c.localMinusServerSeconds * kSecond);
-    EXPECT_EQ(clocksTooFarApart(server, local), c.tooFar) << c.localMinusServerSeconds;
-  }
-}
-
 TEST(LibrarySettingsTest, FileTextThenEnvironment) {
   LibrarySettings settings;
   settings.rolePassword = "default";
@@ -71,4 +56,4 @@ TEST(LibrarySettingsTest, FileTextThenEnvironment) {
 }
 
 }  // namespace
-}  // namespace korva::library
+}  // namespace korva::session

@@ -1,11 +1,11 @@
-#include "library/global_library.h"
+#include "session/global_library.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/db/query.h"
 #include "platform/db/type_mapping.h"
 
-namespace korva::library {
+namespace korva::session {
 
 TGlobal_Library* Global_Library = nullptr;
 
@@ -55,4 +55,4 @@ db::Connection& mainConnection() {
   return Global_Library->DBXConnection();
 }
 
-}  // namespace korva::library
+}  // namespace korva::session

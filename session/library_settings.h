@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace korva::library {
+namespace korva::session {
 
 enum class Presentation { Qt, Headless };
 
@@ -32,4 +32,4 @@ struct LibrarySettings {
 // The folder the library was loaded from (empty when it cannot be told).
 std::string libraryFolder();
 
-}  // namespace korva::library
+}  // namespace korva::session

@@ -1,10 +1,10 @@
-#include "library/engine.h"
+#include "session/engine.h"
 
 #include "erp/schema.h"
 #include "erp/server/server.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 
-namespace korva::library {
+namespace korva::session {
 
 std::shared_ptr<db::Driver> createEngineDriver() {
   auto driver = std::make_shared<db::sqlite::SqliteDriver>();
@@ -16,4 +16,4 @@ std::shared_ptr<db::Driver> createEngineDriver() {
   return driver;
 }
 
-}  // namespace korva::library
+}  // namespace korva::session

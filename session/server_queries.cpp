@@ -1,6 +1,6 @@
-#include "library/server_queries.h"
+#include "session/server_queries.h"
 
-#include "library/global_library.h"
+#include "session/global_library.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/dataset.h"
@@ -9,7 +9,7 @@
 
 namespace korva {
 
-using library::mainConnection;
+using session::mainConnection;
 
 std::string UsuarioAtual() {
   db::Query query(mainConnection());

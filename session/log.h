@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace korva::library {
+namespace korva::session {
 
 // The library's log file. Callers write events and failures here; never a password or any
 // other secret (connection settings are logged by name only).
@@ -12,4 +12,4 @@ void closeLog();
 void logInfo(std::string_view message);
 void logError(std::string_view message);
 
-}  // namespace korva::library
+}  // namespace korva::session

@@ -1,8 +1,8 @@
-#include "library/connection_settings.h"
+#include "session/connection_settings.h"
 
 #include "platform/core/text.h"
 
-namespace korva::library {
+namespace korva::session {
 
 ConnectionSettings parseConnectionSettings(std::string_view text) {
   ConnectionSettings result;
@@ -26,4 +26,4 @@ ConnectionSettings parseConnectionSettings(std::string_view text) {
   return result;
 }
 
-}  // namespace korva::library
+}  // namespace korva::session

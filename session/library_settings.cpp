@@ -1,4 +1,4 @@
-#include "library/library_settings.h"
+#include "session/library_settings.h"
 
 #include <dlfcn.h>
 
@@ -10,7 +10,7 @@
 
 #include "platform/core/text.h"
 
-namespace korva::library {
+namespace korva::session {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string libraryFolder() {
   return std::filesystem::path(info.dli_fname).parent_path().string();
 }
 
-}  // namespace korva::library
+}  // namespace korva::session

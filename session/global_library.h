@@ -5,7 +5,7 @@
 
 #include "platform/db/connection.h"
 
-namespace korva::library {
+namespace korva::session {
 
 // The session object: owns the main connection `DBXConnection` on which every query, dataset
 // and block of the library runs, and puts the database session into the state the ERP's
@@ -37,4 +37,4 @@ db::Connection& mainConnection();
 // number in the process's number format.
 double companyFromSetting(const std::string& setting);
 
-}  // namespace korva::library
+}  // namespace korva::session

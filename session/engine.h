@@ -4,9 +4,9 @@
 
 #include "platform/db/driver.h"
 
-namespace korva::library {
+namespace korva::session {
 
 // The embedded engine with the ERP's server objects registered.
 std::shared_ptr<db::Driver> createEngineDriver();
 
-}  // namespace korva::library
+}  // namespace korva::session
