@@ -151,7 +151,8 @@ TF_PesquisaGlobalXE::~TF_PesquisaGlobalXE() {
 }
 
 Value TF_PesquisaGlobalXE::Open(std::string_view SQL, int ResultField, int DefaultField,
-                                int DefaultOperator, pgStyle Style, std::string_view OrderField) {
+                                int DefaultOperator, pgStyle Style, std::string_view OrderField,
+                                const db::BoundValues& Bound) {
   // One session at a time: a second Open would pull the rows from under the first.
   if (visible()) throw Error("A pesquisa já está aberta.");
   style_ = Style;
@@ -168,6 +169,7 @@ Value TF_PesquisaGlobalXE::Open(std::string_view SQL, int ResultField, int Defau
   const std::string order = trim(OrderField);
   if (!order.empty()) lines.push_back("ORDER BY " + quotedName(order));
   Query1->setSqlLines(std::move(lines));
+  for (const auto& bound : Bound) Query1->paramByName(bound.name) = bound.value;
 
   // The rows are not kept once the dialog is done with them.
   struct CloseAfter {

@@ -6,6 +6,7 @@
 
 #include "framework/toolbar.h"
 #include "platform/core/value.h"
+#include "platform/db/params.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/menus.h"
@@ -52,9 +53,11 @@ class TF_PesquisaGlobalXE : public ui::Form {
   // Shows the rows of `SQL` modally and returns column `ResultField` (1-based) of the row the
   // user accepts, with its own type; Null when the user cancels or accepts an empty grid.
   // `DefaultField` and `DefaultOperator` (1-based) preselect the search column and operator;
-  // `OrderField`, when not empty, is a column alias to order the first display by.
+  // `OrderField`, when not empty, is a column alias to order the first display by. `Bound`
+  // gives the values of the statement's own parameters (:NAME in `SQL`); they stay bound for
+  // every search and ordering of this session.
   Value Open(std::string_view SQL, int ResultField, int DefaultField, int DefaultOperator,
-             pgStyle Style, std::string_view OrderField = {});
+             pgStyle Style, std::string_view OrderField = {}, const db::BoundValues& Bound = {});
 
   // The search (B_Localiza, F3, Enter in the search box): replaces the previous condition,
   // keeps the ordering, and accepts at once when exactly one row matches.

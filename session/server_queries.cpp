@@ -29,10 +29,12 @@ std::vector<std::string> BuscaCampoSql(std::string_view table, std::string_view 
 }
 
 Value BuscaCampo(std::string_view table, std::string_view column, std::string_view keyColumn,
-                 std::string_view extraCondition, const Value& key) {
+                 std::string_view extraCondition, const Value& key,
+                 const db::BoundValues& bound) {
   db::Query query(mainConnection());
   query.setSqlLines(BuscaCampoSql(table, column, keyColumn, extraCondition));
   query.paramByName("1") = key;
+  for (const auto& value : bound) query.paramByName(value.name) = value.value;
   query.open();
   if (query.isEmpty()) return Value();
   return Value(query.field(0).asText());

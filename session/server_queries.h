@@ -6,6 +6,7 @@
 
 #include "platform/core/datetime.h"
 #include "platform/core/value.h"
+#include "platform/db/params.h"
 
 namespace korva::db {
 class Dataset;
@@ -22,8 +23,10 @@ std::string UsuarioAtual();
 // One column of the first row whose key column equals `key` (bound, with the key's own type):
 // the column as text (null column: ""), or Null when no row matches. Table, column, key column
 // and condition are texts of the program, never typed by the user.
+// `bound` gives the values of the condition's own parameters (:NAME), never written into it.
 Value BuscaCampo(std::string_view table, std::string_view column, std::string_view keyColumn,
-                 std::string_view extraCondition, const Value& key);
+                 std::string_view extraCondition, const Value& key,
+                 const db::BoundValues& bound = {});
 // The statement lines BuscaCampo runs.
 std::vector<std::string> BuscaCampoSql(std::string_view table, std::string_view column,
                                        std::string_view keyColumn, std::string_view extraCondition);

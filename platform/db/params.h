@@ -52,6 +52,14 @@ class Param {
   bool assigned_ = false;
 };
 
+// A value bound by name into a statement that the program assembles (a company in a lookup's
+// condition, say): the name appears in the text as :NAME, the value never does.
+struct BoundValue {
+  std::string name;
+  Value value;
+};
+using BoundValues = std::vector<BoundValue>;
+
 // The parameters of a statement in order of first appearance. Names are matched without
 // regard to case, as the server does.
 class Params {
