@@ -218,6 +218,17 @@ constexpr std::array<SequenceKey, 17> kSequences = {{
      "ID_PARAMETROS_FORNECEDOR_UF"},
 }};
 
+// What each version added, for files made by earlier builds. A step's statements are those of
+// the scripts that create the same objects in a new file.
+std::vector<Migration> knownMigrations() {
+  return {
+      // 1 -> 2: the dictionary view of the procedures (server/server.sql).
+      {1,
+       {"CREATE VIEW ALL_PROCEDURES AS\n"
+        "  SELECT P.OWNER, P.OBJECT_NAME, P.PROCEDURE_NAME FROM \"KORVA$PROCEDURES\" P"}},
+  };
+}
+
 }  // namespace
 
 std::string SchemaDefinition::fingerprint() const {
@@ -234,7 +245,7 @@ std::string SchemaDefinition::fingerprint() const {
 }
 
 const SchemaDefinition& currentSchema() {
-  static const SchemaDefinition schema{kSchemaVersion, embeddedScripts(), {}};
+  static const SchemaDefinition schema{kSchemaVersion, embeddedScripts(), knownMigrations()};
   return schema;
 }
 

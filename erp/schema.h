@@ -21,7 +21,7 @@ namespace korva::erp {
 
 // Version of the schema this build creates. Raise it together with a Migration from the
 // previous version whenever files made by earlier builds must stay usable.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 struct SqlScript {
   std::string name;  // path under erp/, e.g. "schema/korva_ven.sql"

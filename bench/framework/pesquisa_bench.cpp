@@ -8,12 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -23,13 +21,11 @@
 
 #include "erp/demo/demo.h"
 #include "framework/pesquisa_global.h"
-#include "session/engine.h"
-#include "session/global_library.h"
-#include "session/library_settings.h"
 #include "platform/core/text.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless/services.h"
+#include "tests/support/demo_session.h"
 
 namespace {
 
@@ -60,6 +56,13 @@ int clientCount() {
   return text ? std::atoi(text) : 1000000;
 }
 
+korva::erp::DemoOptions demoOptions() {
+  korva::erp::DemoOptions options;
+  options.companies = 5;
+  options.clients = clientCount();
+  return options;
+}
+
 // The demo database, made once for the run, and a library session on it.
 class BenchSession {
  public:
@@ -71,30 +74,15 @@ class BenchSession {
   int clients() const { return clients_; }
 
  private:
-  BenchSession() : clients_(clientCount()) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("korva-bench-framework-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "demo.db").string();
-    korva::erp::DemoOptions options;
-    options.companies = 5;
-    options.clients = clients_;
-    const auto start = std::chrono::steady_clock::now();
-    korva::erp::createDemo(path_, options);
+  BenchSession()
+      : clients_(clientCount()),
+        start_(std::chrono::steady_clock::now()),
+        file_(demoOptions(), "bench-framework"),
+        path_(file_.path().string()) {
     std::cerr << "demo database with " << clients_ << " clients made in "
-              << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count()
               << " s\n";
-
-    session_ = std::make_unique<korva::session::TGlobal_Library>(
-        korva::session::createEngineDriver(),
-        std::string(korva::session::LibrarySettings::kDefaultRolePassword));
-    auto& connection = session_->DBXConnection();
-    connection.setDatabase(path_);
-    connection.setUser("demo");
-    connection.setPassword("demo");
-    connection.setSetting("DEFAULT COMPANY", "1");
-    connection.open();
-    korva::session::Global_Library = session_.get();
+    session_ = std::make_unique<korva::testing::DemoSession>(file_);
 
     windows_ = std::make_shared<ui::headless::ScriptedWindows>();
     ui::Application::instance().installWindows(windows_);
@@ -102,10 +90,7 @@ class BenchSession {
   }
   ~BenchSession() {
     delete fw::F_PesquisaGlobalXE;
-    korva::session::Global_Library = nullptr;
     session_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
  public:
@@ -120,9 +105,10 @@ class BenchSession {
 
  private:
   int clients_;
-  std::filesystem::path dir_;
+  std::chrono::steady_clock::time_point start_;
+  korva::testing::DemoFile file_;
   std::string path_;
-  std::unique_ptr<korva::session::TGlobal_Library> session_;
+  std::unique_ptr<korva::testing::DemoSession> session_;
   std::shared_ptr<ui::headless::ScriptedWindows> windows_;
 };
 

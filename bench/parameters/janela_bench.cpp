@@ -6,21 +6,17 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "editor/parametros_venda_detalhe.h"
 #include "erp/demo/demo.h"
-#include "session/engine.h"
-#include "session/global_library.h"
-#include "session/library_settings.h"
 #include "parameters/parametros_record.h"
 #include "parameters/parametros_venda.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless/services.h"
+#include "tests/support/demo_session.h"
 
 namespace {
 
@@ -28,43 +24,27 @@ using namespace korva;
 
 constexpr int kCompanies = 1000;
 
+erp::DemoOptions demoOptions() {
+  erp::DemoOptions options;
+  options.companies = kCompanies;
+  options.seed = 1;
+  return options;
+}
+
+// The shared demo file and session, and the headless window and dialog services.
 class DemoSession {
  public:
-  DemoSession()
-      : path_(std::filesystem::temp_directory_path() /
-              ("korva-bench-janelas-" + std::to_string(::getpid()) + ".db")) {
-    erp::DemoOptions options;
-    options.companies = kCompanies;
-    options.seed = 1;
-    options.replace = true;
-    erp::createDemo(path_.string(), options);
-    session_ = std::make_unique<session::TGlobal_Library>(
-        session::createEngineDriver(), std::string(session::LibrarySettings::kDefaultRolePassword));
-    db::Connection& connection = session_->DBXConnection();
-    connection.setDatabase(path_.string());
-    connection.setUser("demo");
-    connection.setPassword("demo");
-    connection.setSetting("DEFAULT COMPANY", "1");
-    connection.open();
-    session::Global_Library = session_.get();
+  DemoSession() : file_(demoOptions(), "bench-janelas"), session_(file_) {
     ui::Application::reset();
     ui::Application::instance().installWindows(std::make_shared<ui::headless::ScriptedWindows>());
     ui::Application::instance().installDialogs(std::make_shared<ui::headless::ScriptedDialogs>());
   }
-  ~DemoSession() {
-    ui::Application::reset();
-    session::Global_Library = nullptr;
-    session_.reset();
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-      std::filesystem::remove(path_.string() + suffix, ignored);
-    }
-  }
-  db::Connection& connection() { return session_->DBXConnection(); }
+  ~DemoSession() { ui::Application::reset(); }
+  db::Connection& connection() { return session_.connection(); }
 
  private:
-  std::filesystem::path path_;
-  std::unique_ptr<session::TGlobal_Library> session_;
+  testing::DemoFile file_;
+  testing::DemoSession session_;
 };
 
 DemoSession& demo() {

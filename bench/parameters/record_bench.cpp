@@ -4,18 +4,15 @@
 // raw time.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "erp/demo/demo.h"
-#include "erp/server/server.h"
 #include "parameters/parametros_record.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/db/type_mapping.h"
+#include "tests/support/demo_session.h"
 
 namespace {
 
@@ -23,43 +20,19 @@ using namespace korva;
 
 constexpr int kCompanies = 1000;
 
-class DemoFile {
- public:
-  DemoFile()
-      : path_(std::filesystem::temp_directory_path() /
-              ("korva-bench-parameters-" + std::to_string(::getpid()) + ".db")) {
+const testing::DemoFile& demoFile() {
+  static const testing::DemoFile file = [] {
     erp::DemoOptions options;
     options.companies = kCompanies;
     options.seed = 1;
-    options.replace = true;
-    erp::createDemo(path_.string(), options);
-  }
-  ~DemoFile() {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-      std::filesystem::remove(path_.string() + suffix, ignored);
-    }
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const DemoFile& demoFile() {
-  static const DemoFile file;
+    return options;
+  }();
   return file;
 }
 
 // The demo's user who sees every company.
 std::unique_ptr<db::Connection> connect() {
-  auto connection = std::make_unique<db::Connection>(erp::makeEngine());
-  connection->setDatabase(demoFile().path().string());
-  connection->setUser("DEMO");
-  connection->setPassword("demo");
-  connection->setTypeMappingRules(db::oracleSessionTypeRules());
-  connection->open();
-  return connection;
+  return demoFile().connect("DEMO", "demo");
 }
 
 std::string listText() {

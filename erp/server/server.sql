@@ -101,3 +101,8 @@ CREATE TABLE "KORVA$CALL_LOG" (
   ROUTINE        VARCHAR2(100) NOT NULL,
   ARGUMENTS      VARCHAR2(4000)
 );
+
+-- The procedures the server can run, as the dictionary lists them: read from the engine's
+-- routine registry on every query (KORVA$PROCEDURES), so it never lags behind the build.
+CREATE VIEW ALL_PROCEDURES AS
+  SELECT P.OWNER, P.OBJECT_NAME, P.PROCEDURE_NAME FROM "KORVA$PROCEDURES" P;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "erp/schema.h"
+#include "erp/server/server.h"
 #include "platform/core/errors.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "tests/erp/schema_support.h"
@@ -122,6 +123,7 @@ const std::vector<std::string> kNamedObjects = {
     "DBA_JOBS",
     "DBA_USERS",
     "ALL_USERS",
+    "ALL_PROCEDURES",
 };
 
 // The columns of the parameter record: every column of the column tables of the record, and
@@ -864,6 +866,26 @@ TEST_F(SchemaTest, OlderFileIsUpgradedThroughItsMigrations) {
   EXPECT_EQ(checkSchema(*connection_, v2).state, SchemaState::Current);
   EXPECT_EQ(schemaVersion(*connection_), 2);
   execute(*connection_, "INSERT INTO \"A.T\" (X, Y) VALUES (1, 'novo')");
+}
+
+// A file made before the procedures' view existed gets it on opening.
+TEST(SchemaUpgrade, FileOfVersionOneGainsTheProceduresView) {
+  auto engine = makeEngine();
+  auto connection = openMemory(*engine);
+  createSchema(*connection);
+  execute(*connection, "DROP VIEW ALL_PROCEDURES");
+  execute(*connection, "UPDATE \"KORVA$SCHEMA_VERSION\" SET VERSION = 1");
+  const SchemaStatus before = checkSchema(*connection);
+  EXPECT_EQ(before.state, SchemaState::Older);
+  EXPECT_TRUE(before.upgradable);
+
+  openSchema(*connection);
+  EXPECT_EQ(checkSchema(*connection).state, SchemaState::Current);
+  EXPECT_EQ(schemaVersion(*connection), 2);
+  EXPECT_EQ(scalar(*connection,
+                   "SELECT COUNT(*) FROM ALL_PROCEDURES WHERE OWNER = 'KORVA' AND "
+                   "OBJECT_NAME = 'SET_NLS_PARAMETERS' AND PROCEDURE_NAME IS NULL"),
+            Value(1));
 }
 
 TEST_F(SchemaTest, OlderFileWithoutMigrationIsRefusedAndLeftAsItWas) {

@@ -7,9 +7,11 @@
 #include <mutex>
 #include <tuple>
 
+#include "erp/server/server.h"
+#include "platform/core/errors.h"
+#include "platform/db/type_mapping.h"
 #include "session/engine.h"
 #include "session/library_settings.h"
-#include "platform/core/errors.h"
 
 namespace korva::testing {
 
@@ -41,7 +43,37 @@ TemplateFiles& templates() {
   return files;
 }
 
+void removeDatabase(const std::filesystem::path& path) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::remove(path.string() + suffix, ignored);
+  }
+}
+
 }  // namespace
+
+DemoFile::DemoFile(const erp::DemoOptions& options, std::string_view name)
+    : path_(std::filesystem::temp_directory_path() /
+            ("korva-" + std::string(name) + "-" + std::to_string(::getpid()) + ".db")) {
+  erp::DemoOptions made = options;
+  made.replace = true;
+  erp::createDemo(path_.string(), made);
+}
+
+DemoFile::~DemoFile() {
+  removeDatabase(path_);
+}
+
+std::unique_ptr<db::Connection> DemoFile::connect(const std::string& user,
+                                                  const std::string& password) const {
+  auto connection = std::make_unique<db::Connection>(erp::makeEngine());
+  connection->setDatabase(path_.string());
+  connection->setUser(user);
+  connection->setPassword(password);
+  connection->setTypeMappingRules(db::oracleSessionTypeRules());
+  connection->open();
+  return connection;
+}
 
 erp::DemoOptions DemoDatabase::smallOptions() {
   erp::DemoOptions options;
@@ -75,7 +107,16 @@ std::filesystem::path DemoDatabase::freshCopy(const erp::DemoOptions& options) {
 
 DemoSession::DemoSession(const std::string& user, const std::string& password, int company,
                          const erp::DemoOptions& options)
-    : path_(DemoDatabase::freshCopy(options)),
+    : DemoSession(DemoDatabase::freshCopy(options), true, user, password, company) {}
+
+DemoSession::DemoSession(const DemoFile& file, const std::string& user, const std::string& password,
+                         int company)
+    : DemoSession(file.path(), false, user, password, company) {}
+
+DemoSession::DemoSession(std::filesystem::path path, bool ownsFile, const std::string& user,
+                         const std::string& password, int company)
+    : path_(std::move(path)),
+      ownsFile_(ownsFile),
       session_(std::make_unique<session::TGlobal_Library>(
           session::createEngineDriver(),
           std::string(session::LibrarySettings::kDefaultRolePassword))) {
@@ -92,10 +133,7 @@ DemoSession::DemoSession(const std::string& user, const std::string& password, i
 DemoSession::~DemoSession() {
   session::Global_Library = previous_;
   session_.reset();
-  std::error_code ignored;
-  std::filesystem::remove(path_, ignored);
-  std::filesystem::remove(path_.string() + "-wal", ignored);
-  std::filesystem::remove(path_.string() + "-shm", ignored);
+  if (ownsFile_) removeDatabase(path_);
 }
 
 }  // namespace korva::testing

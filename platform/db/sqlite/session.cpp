@@ -11,6 +11,7 @@
 
 #include "platform/core/text.h"
 #include "platform/db/sqlite/oracle_functions.h"
+#include "platform/db/sqlite/procedure_catalogue.h"
 #include "platform/db/sqlite/statement.h"
 #include "platform/db/sqlite/tokenizer.h"
 
@@ -197,6 +198,7 @@ void Session::configure() {
   exec("PRAGMA case_sensitive_like = ON");
   registerOracleFunctions(db_);
   registerSessionFunctions();
+  registerProcedureCatalogue(db_, *registry_);
   ensureInternalTables();
   refreshClock();
 }
