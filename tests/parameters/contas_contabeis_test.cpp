@@ -122,10 +122,11 @@ TEST_F(ContasContabeisTest, TheSessionCompanysRecordKeepsTheKeyItGotBefore) {
   ASSERT_FALSE(antes.isNull());
   const auto daEmpresa1 = contas_.DaEmpresa(Value(kIcmsStAntecipado), Value(1.0));
   ASSERT_TRUE(daEmpresa1);
-  EXPECT_EQ(daEmpresa1->codigo_conta_contabil, antes.asFloat());
+  EXPECT_EQ(daEmpresa1->codigo_conta_contabil, std::stoll(antes.asText()));
   const auto daEmpresa4 = contas_.DaEmpresa(Value(kIcmsStAntecipado), Value(4.0));
   ASSERT_TRUE(daEmpresa4);
-  EXPECT_NE(daEmpresa4->codigo_conta_contabil, antes.asFloat()) << "company 4 has its own";
+  EXPECT_NE(daEmpresa4->codigo_conta_contabil, std::stoll(antes.asText()))
+      << "company 4 has its own";
 }
 
 TEST_F(ContasContabeisTest, FinanceUsesOnlyActiveVisibleAccountsWithoutChildren) {
@@ -232,7 +233,7 @@ TEST_F(ContasContabeisTest, TheCostObjectFieldFollowsTheAccount) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE("conta " + std::to_string(caso.conta));
-    const auto conta =
+    const std::optional<ContaContabil> conta =
         caso.conta == 0 ? std::nullopt : contas_.DaEmpresa(Value(caso.conta), Value(4.0));
     ASSERT_EQ(conta.has_value(), caso.conta != 0);
     const EstadoObjetoCusto estado = EstadoObjetoCustoDaConta(conta);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ struct Cursor {
   std::size_t index = 0;
 };
 
-int connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
+int catalogueConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
   const int rc =
       sqlite3_declare_vtab(db,
                            "CREATE TABLE x(OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128), "
@@ -59,31 +60,31 @@ int connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out,
   return SQLITE_OK;
 }
 
-int disconnect(sqlite3_vtab* vtab) {
+int catalogueDisconnect(sqlite3_vtab* vtab) {
   delete reinterpret_cast<Table*>(vtab);
   return SQLITE_OK;
 }
 
 // A few dozen rows: a full scan is all the engine needs; it filters the rows itself.
-int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+int catalogueBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
   info->estimatedCost = 100;
   info->estimatedRows = 100;
   return SQLITE_OK;
 }
 
-int open(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+int catalogueOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
   auto* cursor = new (std::nothrow) Cursor;
   if (cursor == nullptr) return SQLITE_NOMEM;
   *out = &cursor->base;
   return SQLITE_OK;
 }
 
-int close(sqlite3_vtab_cursor* base) {
+int catalogueClose(sqlite3_vtab_cursor* base) {
   delete reinterpret_cast<Cursor*>(base);
   return SQLITE_OK;
 }
 
-int filter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_value**) {
+int catalogueFilter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_value**) {
   auto* cursor = reinterpret_cast<Cursor*>(base);
   const auto* table = reinterpret_cast<const Table*>(base->pVtab);
   try {
@@ -98,17 +99,17 @@ int filter(sqlite3_vtab_cursor* base, int, const char*, int, sqlite3_value**) {
   return SQLITE_OK;
 }
 
-int next(sqlite3_vtab_cursor* base) {
+int catalogueNext(sqlite3_vtab_cursor* base) {
   ++reinterpret_cast<Cursor*>(base)->index;
   return SQLITE_OK;
 }
 
-int eof(sqlite3_vtab_cursor* base) {
+int catalogueEof(sqlite3_vtab_cursor* base) {
   const auto* cursor = reinterpret_cast<const Cursor*>(base);
   return cursor->index >= cursor->rows.size();
 }
 
-int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index) {
+int catalogueColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int index) {
   const auto* cursor = reinterpret_cast<const Cursor*>(base);
   const std::string& text = cursor->rows[cursor->index][static_cast<std::size_t>(index)];
   if (text.empty()) {
@@ -119,7 +120,7 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index) {
   return SQLITE_OK;
 }
 
-int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* out) {
+int catalogueRowid(sqlite3_vtab_cursor* base, sqlite3_int64* out) {
   *out = static_cast<sqlite3_int64>(reinterpret_cast<const Cursor*>(base)->index);
   return SQLITE_OK;
 }
@@ -128,17 +129,17 @@ sqlite3_module makeModule() {
   sqlite3_module module{};
   module.iVersion = 1;
   module.xCreate = nullptr;  // eponymous only: no CREATE VIRTUAL TABLE
-  module.xConnect = connect;
-  module.xBestIndex = bestIndex;
-  module.xDisconnect = disconnect;
-  module.xDestroy = disconnect;
-  module.xOpen = open;
-  module.xClose = close;
-  module.xFilter = filter;
-  module.xNext = next;
-  module.xEof = eof;
-  module.xColumn = column;
-  module.xRowid = rowid;
+  module.xConnect = catalogueConnect;
+  module.xBestIndex = catalogueBestIndex;
+  module.xDisconnect = catalogueDisconnect;
+  module.xDestroy = catalogueDisconnect;
+  module.xOpen = catalogueOpen;
+  module.xClose = catalogueClose;
+  module.xFilter = catalogueFilter;
+  module.xNext = catalogueNext;
+  module.xEof = catalogueEof;
+  module.xColumn = catalogueColumn;
+  module.xRowid = catalogueRowid;
   return module;
 }
 
