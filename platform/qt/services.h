@@ -22,6 +22,12 @@ class QtWindows : public ui::WindowService {
   void formHidden(ui::Form& form) override;
 };
 
+// The system's folder dialog (a new folder can be made in it).
+class QtFolders : public ui::FolderDialogService {
+ public:
+  std::optional<std::string> chooseFolder(const ui::FolderRequest& request) override;
+};
+
 // The hourglass as the application's override cursor.
 class QtCursor : public ui::CursorService {
  public:
