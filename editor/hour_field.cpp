@@ -86,8 +86,7 @@ db::Field* campo(const db::DataSource* source, const std::string& nome) {
 
 }  // namespace
 
-HourField::HourField(ui::Control& container, db::DataSource& source,
-                     HourFieldDefinition definition)
+HourField::HourField(ui::Control& container, db::DataSource& source, HourFieldDefinition definition)
     : HourField(ui::FieldRow(container, definition.caption, definition.labelName), source,
                 std::move(definition)) {}
 

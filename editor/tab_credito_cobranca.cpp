@@ -41,13 +41,13 @@ TabCreditoCobranca::TabCreditoCobranca(TF_ParametrosVendaDetalhe& editor)
   btn_Reprocessar->setParent(grbMaiorAcumulo);
   btn_Reprocessar->setLayout({.sameLine = true});
 
-  horaMaiorAcumulo_ = std::make_unique<HourField>(
-      *grbMaiorAcumulo, registro(),
-      HourFieldDefinition{.caption = "Horário Execução",
-                          .labelName = "lblHrExec",
-                          .editName = "edtHrExec",
-                          .textColumn = "DESC_HR_EXECUCAO_MAC",
-                          .hourColumn = "HR_EXECUCAO_MAIOR_ACUMULO"});
+  horaMaiorAcumulo_ =
+      std::make_unique<HourField>(*grbMaiorAcumulo, registro(),
+                                  HourFieldDefinition{.caption = "Horário Execução",
+                                                      .labelName = "lblHrExec",
+                                                      .editName = "edtHrExec",
+                                                      .textColumn = "DESC_HR_EXECUCAO_MAC",
+                                                      .hourColumn = "HR_EXECUCAO_MAIOR_ACUMULO"});
   lblHrExec = &horaMaiorAcumulo_->label;
   edtHrExec = &horaMaiorAcumulo_->edit;
 

@@ -93,9 +93,9 @@ std::string dialogTitle(ui::MessageIcon icon) {
 }
 
 std::optional<std::string> QtFolders::chooseFolder(const ui::FolderRequest& request) {
-  const QString chosen = QFileDialog::getExistingDirectory(
-      QApplication::activeWindow(), toQt(request.title), toQt(request.start),
-      QFileDialog::ShowDirsOnly);
+  const QString chosen =
+      QFileDialog::getExistingDirectory(QApplication::activeWindow(), toQt(request.title),
+                                        toQt(request.start), QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
   return fromQt(QDir::toNativeSeparators(chosen));
 }

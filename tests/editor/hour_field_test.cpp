@@ -34,8 +34,8 @@ TEST_F(HourFieldTest, TypedHoursAreCheckedAndWrittenIntoBothColumns) {
     int minutos;           // -1: refused
   };
   const Caso casos[] = {
-      {"2500", "25:00", -1}, {"2400", "24:00", -1},        {"0760", "07:60", -1},
-      {"2359", "23:59", 23 * 60 + 59}, {"0000", "00:00", 0}, {"083", "08:30", 8 * 60 + 30},
+      {"2500", "25:00", -1},           {"2400", "24:00", -1}, {"0760", "07:60", -1},
+      {"2359", "23:59", 23 * 60 + 59}, {"0000", "00:00", 0},  {"083", "08:30", 8 * 60 + 30},
   };
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     ui::MaskEdit& hora = *e.TabSheet9->edtHrExec;

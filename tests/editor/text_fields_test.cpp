@@ -78,24 +78,31 @@ class TextFieldsTest : public ui::testing::UiTest {
     source = std::make_unique<db::DataSource>(registro.get());
 
     form = &makeForm("F_Integracao");
-    url = std::make_unique<CheckedTextField>(
-        *form, *source,
-        CheckedTextDefinition{.caption = "URL", .column = "URL", .kind = TextKind::Address,
-                              .labelName = "lblUrl", .editName = "edtUrl"});
-    email = std::make_unique<CheckedTextField>(
-        *form, *source,
-        CheckedTextDefinition{.caption = "Destinatário", .column = "EMAIL",
-                              .kind = TextKind::Email, .labelName = "lblEmail",
-                              .editName = "edtEmail"});
-    pasta = std::make_unique<FolderField>(
-        *form, *source,
-        FolderFieldDefinition{.caption = "Caminho Arquivo Exportação", .column = "CAMINHO",
-                              .labelName = "lblCaminho", .editName = "edtCaminho",
-                              .buttonName = "btnCaminho", .readOnly = true});
-    senha = std::make_unique<SecretField>(
-        *form, *source,
-        SecretFieldDefinition{.caption = "Senha", .column = "SENHA", .labelName = "lblSenha",
-                              .editName = "edtSenha"});
+    url = std::make_unique<CheckedTextField>(*form, *source,
+                                             CheckedTextDefinition{.caption = "URL",
+                                                                   .column = "URL",
+                                                                   .kind = TextKind::Address,
+                                                                   .labelName = "lblUrl",
+                                                                   .editName = "edtUrl"});
+    email = std::make_unique<CheckedTextField>(*form, *source,
+                                               CheckedTextDefinition{.caption = "Destinatário",
+                                                                     .column = "EMAIL",
+                                                                     .kind = TextKind::Email,
+                                                                     .labelName = "lblEmail",
+                                                                     .editName = "edtEmail"});
+    pasta =
+        std::make_unique<FolderField>(*form, *source,
+                                      FolderFieldDefinition{.caption = "Caminho Arquivo Exportação",
+                                                            .column = "CAMINHO",
+                                                            .labelName = "lblCaminho",
+                                                            .editName = "edtCaminho",
+                                                            .buttonName = "btnCaminho",
+                                                            .readOnly = true});
+    senha = std::make_unique<SecretField>(*form, *source,
+                                          SecretFieldDefinition{.caption = "Senha",
+                                                                .column = "SENHA",
+                                                                .labelName = "lblSenha",
+                                                                .editName = "edtSenha"});
     grid = &add<ui::DBPropertyGrid>(*form, "cxDBVerticalGrid1");
     grid->setDataSource(source.get());
     linhaEmail = &ui::create<ui::EditorRow>(form, "cxDBVerticalGrid1EMAIL");

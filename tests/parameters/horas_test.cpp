@@ -18,11 +18,21 @@ struct CasoTexto {
 
 TEST(Horas, HourTextsReadAsWholeMinutesAndAreCheckedUpTo2359) {
   const CasoTexto casos[] = {
-      {"25:00", 25 * 60, false},     {"24:00", 24 * 60, false}, {"07:60", 7 * 60 + 60, false},
-      {"23:59", 23 * 60 + 59, true}, {"00:00", 0, true},        {"08:3_", 8 * 60 + 30, true},
-      {"  :  ", 0, true},            {"__:__", 0, true},        {"25:99", 25 * 60 + 99, false},
-      {"08:30", 8 * 60 + 30, true},  {"8:30", 0, true},         {"ab:30", 0, true},
-      {"", 0, true},                 {"12", 0, true},           {"12:5", 12 * 60 + 5, true},
+      {"25:00", 25 * 60, false},
+      {"24:00", 24 * 60, false},
+      {"07:60", 7 * 60 + 60, false},
+      {"23:59", 23 * 60 + 59, true},
+      {"00:00", 0, true},
+      {"08:3_", 8 * 60 + 30, true},
+      {"  :  ", 0, true},
+      {"__:__", 0, true},
+      {"25:99", 25 * 60 + 99, false},
+      {"08:30", 8 * 60 + 30, true},
+      {"8:30", 0, true},
+      {"ab:30", 0, true},
+      {"", 0, true},
+      {"12", 0, true},
+      {"12:5", 12 * 60 + 5, true},
   };
   for (const CasoTexto& c : casos) {
     const std::string preenchido = preencheBrancos(c.texto);

@@ -368,8 +368,8 @@ ScriptResult ScriptInterpreter::Impl::run(std::string_view script) {
          << (f.isModal() ? ", modal" : "") << ")\n";
   };
   windows->onHidden = [this](Form& f) { out_ << "window closed " << quoted(f.caption()) << '\n'; };
-  auto folders = std::make_shared<ScriptedFolders>(
-      [this](const FolderRequest& r) { return answerFolder(r); });
+  auto folders =
+      std::make_shared<ScriptedFolders>([this](const FolderRequest& r) { return answerFolder(r); });
   const auto savedDialogs = app.sharedDialogs();
   const auto savedWindows = app.sharedWindows();
   const auto savedFolders = app.sharedFolders();
@@ -530,8 +530,8 @@ Component* ScriptInterpreter::Impl::find(const ScriptLine& line, std::size_t ind
         }
       }
     }
-    reason = "no control of the window " + quoted(form->caption()) + " is bound to the column " +
-             column;
+    reason =
+        "no control of the window " + quoted(form->caption()) + " is bound to the column " + column;
     return nullptr;
   }
   if (sameText(form->name(), name)) return form;

@@ -444,8 +444,7 @@ close
   EXPECT_EQ(stored("SELECT SENHA FROM PARAM WHERE CODIGO_EMPRESA = 1"), "s3gr3d0 \"x");
   EXPECT_NE(transcript.str().find("> 2: type edtSenha \"**********\""), std::string::npos)
       << transcript.str();
-  EXPECT_NE(transcript.str().find("print edtSenha: TDBEdit text \"**********\""),
-            std::string::npos)
+  EXPECT_NE(transcript.str().find("print edtSenha: TDBEdit text \"**********\""), std::string::npos)
       << transcript.str();
 
   // A failed check of its text names neither the text expected nor the one shown.
