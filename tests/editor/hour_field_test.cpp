@@ -91,11 +91,11 @@ TEST_F(HourFieldTest, TheSameMinuteLeavesTheStoredFractionAndTheRecordUntouched)
     ASSERT_TRUE(ui::input::type(hora, "0100"));
     ASSERT_TRUE(ui::input::leave(hora));
     EXPECT_EQ(campo("HR_EXECUCAO_MAIOR_ACUMULO").value(), Value(0.0417));
-    EXPECT_FALSE(RegistroModificado(lista->MainTable));
+    EXPECT_FALSE(RegistroModificado(lista->MainTable.get()));
     // Leaving without typing writes nothing either.
     ASSERT_TRUE(ui::input::focus(hora));
     ASSERT_TRUE(ui::input::leave(hora));
-    EXPECT_FALSE(RegistroModificado(lista->MainTable));
+    EXPECT_FALSE(RegistroModificado(lista->MainTable.get()));
     ASSERT_TRUE(ui::input::click(*e.B_Sair));  // nothing changed: no question
   });
   EXPECT_TRUE(driver->messages().empty());

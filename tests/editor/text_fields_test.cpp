@@ -5,7 +5,9 @@
 
 #include "editor/secret_field.h"
 #include "editor/text_checks.h"
+#include "platform/db/query.h"
 #include "platform/ui/grids.h"
+#include "platform/ui/input.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace korva::editor::testing {
