@@ -8,6 +8,8 @@
 
 #include "editor/tab_credito_cobranca.h"
 #include "parameters/horas.h"
+#include "platform/core/datetime.h"
+#include "platform/db/query.h"
 #include "platform/ui/grids.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -117,9 +119,10 @@ class HourCellTest : public ui::testing::UiTest {
         "CREATE TABLE HORARIO (ID NUMBER(4,0) PRIMARY KEY, DESC_HORA VARCHAR2(5), "
         "HORA NUMBER(12,10), HORA_DATA DATE)");
     // 17:00 as stored with few digits; 11:00 on a date-time of a day other than the base date.
-    conn->executeDirect(
-        "INSERT INTO HORARIO VALUES (1, '17:00', 0.7083, TO_DATE('2024-03-05 11:00', "
-        "'YYYY-MM-DD HH24:MI'))");
+    db::Query linha(*conn);
+    linha.setSql("INSERT INTO HORARIO VALUES (1, '17:00', 0.7083, :DATA)");
+    linha.paramByName("DATA").setAsDateTime(DateTime(encodeDate(2024, 3, 5).days + 11 / 24.0));
+    linha.exec();
     horario = std::make_unique<db::Dataset>(*conn);
     horario->setSql("SELECT ID, DESC_HORA, HORA, HORA_DATA FROM HORARIO");
     horario->setUpdateTable("HORARIO");
