@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/application.h"
+#include "platform/ui/folder_dialog.h"
 
 namespace korva::editor {
 

@@ -47,7 +47,7 @@ void installPresentation() {
   auto& app = ui::Application::instance();
   app.installDialogs(std::make_shared<QtDialogs>());
   app.installWindows(std::make_shared<QtWindows>());
-  app.installFolders(std::make_shared<QtFolders>());
+  ui::installFolderDialogs(std::make_shared<QtFolders>());
   app.installCursor(std::make_shared<QtCursor>());
   app.installClock(std::make_shared<QtClock>());
   app.installEnvironment(std::make_shared<QtEnvironment>());
@@ -61,7 +61,7 @@ void uninstallPresentation() {
   auto& app = ui::Application::instance();
   app.installDialogs(nullptr);
   app.installWindows(nullptr);
-  app.installFolders(nullptr);
+  ui::installFolderDialogs(nullptr);
   app.installCursor(nullptr);
   app.installClock(nullptr);
   app.installEnvironment(nullptr);

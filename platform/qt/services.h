@@ -2,6 +2,7 @@
 
 // The Qt implementations of the model's services.
 
+#include "platform/ui/folder_dialog.h"
 #include "platform/ui/services.h"
 
 namespace korva::qt {

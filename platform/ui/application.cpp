@@ -35,12 +35,6 @@ class NoWindows : public WindowService {
   }
 };
 
-// Without a presentation no folder can be chosen: the dialog counts as cancelled.
-class NoFolders : public FolderDialogService {
- public:
-  std::optional<std::string> chooseFolder(const FolderRequest&) override { return std::nullopt; }
-};
-
 class NoCursor : public CursorService {
  public:
   void setCursor(Cursor) override {}
@@ -65,7 +59,6 @@ Application::~Application() {
 void Application::installDefaults() {
   dialogs_ = std::make_shared<UnattendedDialogs>();
   windows_ = std::make_shared<NoWindows>();
-  folders_ = std::make_shared<NoFolders>();
   cursor_ = std::make_shared<NoCursor>();
   clock_ = std::make_shared<SystemClock>();
   environment_ = std::make_shared<SystemEnvironment>();
@@ -92,10 +85,6 @@ void Application::installDialogs(std::shared_ptr<DialogService> service) {
 
 void Application::installWindows(std::shared_ptr<WindowService> service) {
   windows_ = service ? std::move(service) : std::make_shared<NoWindows>();
-}
-
-void Application::installFolders(std::shared_ptr<FolderDialogService> service) {
-  folders_ = service ? std::move(service) : std::make_shared<NoFolders>();
 }
 
 void Application::installCursor(std::shared_ptr<CursorService> service) {
@@ -205,10 +194,6 @@ void Application::activateFront() {
 ModalResult messageDlg(std::string_view text, MessageIcon icon, MessageButtons buttons) {
   return Application::instance().dialogs().showMessage(
       {MessageKind::Dialog, std::string(text), {}, icon, buttons});
-}
-
-std::optional<std::string> chooseFolder(std::string_view start, std::string_view title) {
-  return Application::instance().folders().chooseFolder({std::string(title), std::string(start)});
 }
 
 ModalResult messageBox(std::string_view text, std::string_view title, MessageIcon icon,

@@ -3,7 +3,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +44,6 @@ class Application {
   void installDialogs(std::shared_ptr<DialogService> service);
   WindowService& windows() { return *windows_; }
   void installWindows(std::shared_ptr<WindowService> service);
-  FolderDialogService& folders() { return *folders_; }
-  std::shared_ptr<FolderDialogService> sharedFolders() const { return folders_; }
-  void installFolders(std::shared_ptr<FolderDialogService> service);
   CursorService& cursorService() { return *cursor_; }
   void installCursor(std::shared_ptr<CursorService> service);
   const Clock& clock() const { return *clock_; }
@@ -97,7 +93,6 @@ class Application {
   std::vector<Form*> released_;
   std::shared_ptr<DialogService> dialogs_;
   std::shared_ptr<WindowService> windows_;
-  std::shared_ptr<FolderDialogService> folders_;
   std::shared_ptr<CursorService> cursor_;
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<Environment> environment_;
@@ -115,9 +110,6 @@ ModalResult messageBox(std::string_view text, std::string_view title, MessageIco
                        MessageButtons buttons = MessageButtons::ok());
 // The simplest message: the text and OK.
 void showMessage(std::string_view text);
-
-// The system's folder dialog opened at `start`; nullopt when cancelled.
-std::optional<std::string> chooseFolder(std::string_view start, std::string_view title = {});
 
 // The workstation clock.
 DateTime now();

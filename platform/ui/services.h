@@ -110,21 +110,6 @@ class WindowService {
   virtual void formHidden(Form& form) { (void)form; }
 };
 
-// ---- folder dialog ------------------------------------------------------------------------
-
-struct FolderRequest {
-  std::string title;  // the dialog's caption (empty: the platform's)
-  std::string start;  // the folder it opens at
-};
-
-// The system's folder dialog: the person picks (or creates) a folder.
-class FolderDialogService {
- public:
-  virtual ~FolderDialogService() = default;
-  // The chosen folder; nullopt when the dialog was cancelled.
-  virtual std::optional<std::string> chooseFolder(const FolderRequest& request) = 0;
-};
-
 // ---- cursor -------------------------------------------------------------------------------
 
 enum class Cursor { Default, HourGlass };

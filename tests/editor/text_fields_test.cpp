@@ -6,7 +6,9 @@
 #include "editor/secret_field.h"
 #include "editor/text_checks.h"
 #include "platform/db/query.h"
+#include "platform/ui/folder_dialog.h"
 #include "platform/ui/grids.h"
+#include "platform/ui/headless/folder_dialogs.h"
 #include "platform/ui/input.h"
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -60,6 +62,8 @@ class TextFieldsTest : public ui::testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
+    pastasAntes = ui::sharedFolderDialogs();
+    ui::installFolderDialogs(pastas);
     conn = std::make_unique<db::Connection>(std::make_shared<db::sqlite::SqliteDriver>());
     conn->setDatabase(":memory:");
     conn->setUser("teste");
@@ -122,6 +126,8 @@ class TextFieldsTest : public ui::testing::UiTest {
     source.reset();
     registro.reset();
     conn.reset();
+    ui::installFolderDialogs(pastasAntes);
+    EXPECT_TRUE(pastas->idle()) << "folder answers left unused";
     UiTest::TearDown();
   }
   std::string valor(const char* coluna) {
@@ -143,6 +149,9 @@ class TextFieldsTest : public ui::testing::UiTest {
     return saiu;
   }
 
+  std::shared_ptr<ui::headless::ScriptedFolders> pastas =
+      std::make_shared<ui::headless::ScriptedFolders>();
+  std::shared_ptr<ui::FolderDialogService> pastasAntes;
   std::unique_ptr<db::Connection> conn;
   std::unique_ptr<db::Dataset> registro;
   std::unique_ptr<db::DataSource> source;
@@ -185,21 +194,21 @@ TEST_F(TextFieldsTest, AChangedTextIsRefusedAndTheStoredOneNever) {
 TEST_F(TextFieldsTest, TheFolderButtonStoresTheChosenFolderWhileTheRecordIsEdited) {
   // Browsing: the button does nothing (no dialog opens).
   ASSERT_TRUE(ui::input::click(pasta->button));
-  EXPECT_TRUE(driver->folderRequests().empty());
+  EXPECT_TRUE(pastas->shown().empty());
   EXPECT_TRUE(pasta->edit.readOnly());
 
   registro->edit();
-  driver->answerFolder("/srv/korva/exportação");
+  pastas->answer("/srv/korva/exportação");
   ASSERT_TRUE(ui::input::click(pasta->button));
-  ASSERT_EQ(driver->folderRequests().size(), 1u);
-  EXPECT_EQ(driver->folderRequests()[0].start, "/srv/korva");  // the edit's text, trimmed
+  ASSERT_EQ(pastas->shown().size(), 1u);
+  EXPECT_EQ(pastas->shown()[0].start, "/srv/korva");  // the edit's text, trimmed
   EXPECT_EQ(valor("CAMINHO"), "/srv/korva/exportação");
 
-  driver->answerFolder(std::nullopt);
+  pastas->answer(std::nullopt);
   ASSERT_TRUE(ui::input::click(pasta->button));
   EXPECT_EQ(valor("CAMINHO"), "/srv/korva/exportação");
 
-  driver->answerFolder("/srv/a\nb");
+  pastas->answer("/srv/a\nb");
   driver->answer(ModalResult::OK);
   EXPECT_FALSE(ui::input::click(pasta->button));
   EXPECT_EQ(driver->messages().back().text, kCaminhoInvalido);
@@ -207,9 +216,9 @@ TEST_F(TextFieldsTest, TheFolderButtonStoresTheChosenFolderWhileTheRecordIsEdite
 
   // An empty folder starts the dialog at the program's folder.
   registro->fieldByName("CAMINHO").setValue(Value());
-  driver->answerFolder(std::nullopt);
+  pastas->answer(std::nullopt);
   ASSERT_TRUE(ui::input::click(pasta->button));
-  EXPECT_EQ(driver->folderRequests().back().start, programFolder());
+  EXPECT_EQ(pastas->shown().back().start, programFolder());
   EXPECT_FALSE(programFolder().empty());
 }
 

@@ -13,8 +13,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_controls.h"
+#include "platform/ui/folder_dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grids.h"
+#include "platform/ui/headless/folder_dialogs.h"
 #include "platform/ui/headless/services.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menus.h"
@@ -372,10 +374,10 @@ ScriptResult ScriptInterpreter::Impl::run(std::string_view script) {
       std::make_shared<ScriptedFolders>([this](const FolderRequest& r) { return answerFolder(r); });
   const auto savedDialogs = app.sharedDialogs();
   const auto savedWindows = app.sharedWindows();
-  const auto savedFolders = app.sharedFolders();
+  const auto savedFolders = sharedFolderDialogs();
   app.installDialogs(dialogs);
   app.installWindows(windows);
-  app.installFolders(folders);
+  installFolderDialogs(folders);
   struct Restore {
     std::shared_ptr<DialogService> d;
     std::shared_ptr<WindowService> w;
@@ -383,7 +385,7 @@ ScriptResult ScriptInterpreter::Impl::run(std::string_view script) {
     ~Restore() {
       Application::instance().installDialogs(d);
       Application::instance().installWindows(w);
-      Application::instance().installFolders(f);
+      installFolderDialogs(f);
     }
   } restore{savedDialogs, savedWindows, savedFolders};
 

@@ -19,11 +19,6 @@ ModalResult ScriptedDialogs::showMessage(const MessageRequest& request) {
   return answerer_ ? answerer_(request) : closedAnswer(request);
 }
 
-std::optional<std::string> ScriptedFolders::chooseFolder(const FolderRequest& request) {
-  shown_.push_back(request);
-  return answerer_ ? answerer_(request) : std::nullopt;
-}
-
 void ScriptedWindows::runModalLoop(Form& form) {
   while (form.modalResult() == ModalResult::None) {
     if (!step_ || !step_(form)) return;
@@ -41,10 +36,8 @@ void ScriptedWindows::formHidden(Form& form) {
 TestDriver::TestDriver()
     : dialogs_(std::make_shared<ScriptedDialogs>()),
       windows_(std::make_shared<ScriptedWindows>()),
-      folderDialogs_(std::make_shared<ScriptedFolders>()),
       savedDialogs_(Application::instance().sharedDialogs()),
-      savedWindows_(Application::instance().sharedWindows()),
-      savedFolders_(Application::instance().sharedFolders()) {
+      savedWindows_(Application::instance().sharedWindows()) {
   dialogs_->setAnswerer([this](const MessageRequest& request) {
     if (answers_.empty()) {
       unexpected.push_back("message without an answer: " + request.text);
@@ -64,24 +57,13 @@ TestDriver::TestDriver()
     action(form);
     return true;
   });
-  folderDialogs_->setAnswerer([this](const FolderRequest& request) {
-    if (folders_.empty()) {
-      unexpected.push_back("folder dialog without an answer: " + request.start);
-      return std::optional<std::string>();
-    }
-    auto answer = std::move(folders_.front());
-    folders_.pop_front();
-    return answer;
-  });
   Application::instance().installDialogs(dialogs_);
   Application::instance().installWindows(windows_);
-  Application::instance().installFolders(folderDialogs_);
 }
 
 TestDriver::~TestDriver() {
   Application::instance().installDialogs(savedDialogs_);
   Application::instance().installWindows(savedWindows_);
-  Application::instance().installFolders(savedFolders_);
 }
 
 }  // namespace korva::ui::headless

@@ -3,7 +3,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,23 +49,6 @@ class ScriptedWindows : public WindowService {
   Step step_;
 };
 
-// The folder dialog without a display: records each request and takes the folder (or nullopt
-// for a cancelled dialog) from a callback.
-class ScriptedFolders : public FolderDialogService {
- public:
-  using Answerer = std::function<std::optional<std::string>(const FolderRequest& request)>;
-  explicit ScriptedFolders(Answerer answerer = {}) : answerer_(std::move(answerer)) {}
-  void setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
-
-  std::optional<std::string> chooseFolder(const FolderRequest& request) override;
-
-  const std::vector<FolderRequest>& shown() const { return shown_; }
-
- private:
-  Answerer answerer_;
-  std::vector<FolderRequest> shown_;
-};
-
 class RecordingCursor : public CursorService {
  public:
   void setCursor(Cursor cursor) override { history.push_back(cursor); }
@@ -85,9 +67,6 @@ class TestDriver {
 
   // The answer to the next message box.
   void answer(ModalResult result) { answers_.push_back(result); }
-  // The answer of the next folder dialog: a folder, or nullopt to cancel it.
-  void answerFolder(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
-  const std::vector<FolderRequest>& folderRequests() const { return folderDialogs_->shown(); }
   // The next action run inside a modal loop (one per loop step).
   void inModal(std::function<void(Form& form)> action) { actions_.push_back(std::move(action)); }
 
@@ -95,18 +74,15 @@ class TestDriver {
   const std::vector<MessageRequest>& messages() const { return dialogs_->shown(); }
   // A message arrived with no answer queued, or a modal loop with no action queued.
   std::vector<std::string> unexpected;
-  bool idle() const { return answers_.empty() && actions_.empty() && folders_.empty(); }
+  bool idle() const { return answers_.empty() && actions_.empty(); }
 
  private:
   std::shared_ptr<ScriptedDialogs> dialogs_;
   std::shared_ptr<ScriptedWindows> windows_;
-  std::shared_ptr<ScriptedFolders> folderDialogs_;
   std::shared_ptr<DialogService> savedDialogs_;
   std::shared_ptr<WindowService> savedWindows_;
-  std::shared_ptr<FolderDialogService> savedFolders_;
   std::deque<ModalResult> answers_;
   std::deque<std::function<void(Form&)>> actions_;
-  std::deque<std::optional<std::string>> folders_;
 };
 
 }  // namespace korva::ui::headless

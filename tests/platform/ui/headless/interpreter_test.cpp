@@ -15,6 +15,7 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/ui/application.h"
 #include "platform/ui/data_controls.h"
+#include "platform/ui/folder_dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/headless/interpreter.h"
