@@ -41,18 +41,15 @@ TabCreditoCobranca::TabCreditoCobranca(TF_ParametrosVendaDetalhe& editor)
   btn_Reprocessar->setParent(grbMaiorAcumulo);
   btn_Reprocessar->setLayout({.sameLine = true});
 
-  ui::FieldRow hora(*grbMaiorAcumulo, "Horário Execução", "lblHrExec");
-  lblHrExec = &hora.label();
-  edtHrExec = &hora.add<ui::MaskEdit>("edtHrExec", {.widthChars = 6});
-  edtHrExec->setEditMask("!90:00;1;_");
-  // Shows the record's hour; writing it back is the hour field's exit rule.
-  horaMaiorAcumulo_.setDataSource(&registro());
-  horaMaiorAcumulo_.setFieldName("DESC_HR_EXECUCAO_MAC");
-  horaMaiorAcumulo_.onDataChange = [this] {
-    const db::Field* field = horaMaiorAcumulo_.field();
-    edtHrExec->setText(field ? field->asText() : std::string());
-  };
-  horaMaiorAcumulo_.refresh();
+  horaMaiorAcumulo_ =
+      std::make_unique<HourField>(*grbMaiorAcumulo, registro(),
+                                  HourFieldDefinition{.caption = "Horário Execução",
+                                                      .labelName = "lblHrExec",
+                                                      .editName = "edtHrExec",
+                                                      .textColumn = "DESC_HR_EXECUCAO_MAC",
+                                                      .hourColumn = "HR_EXECUCAO_MAIOR_ACUMULO"});
+  lblHrExec = &horaMaiorAcumulo_->label;
+  edtHrExec = &horaMaiorAcumulo_->edit;
 
   maiorAcumulo_ = std::make_unique<DependentControls>(
       DependentControls::Definition{.controls = {btn_Empresas, btn_Reprocessar, edtHrExec}});

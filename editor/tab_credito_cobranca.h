@@ -7,8 +7,8 @@
 
 #include "editor/dependent_controls.h"
 #include "editor/editor_tab.h"
+#include "editor/hour_field.h"
 #include "platform/ui/data_controls.h"
-#include "platform/ui/field_link.h"
 
 namespace korva::editor {
 
@@ -50,7 +50,7 @@ class TabCreditoCobranca : public EditorTab {
 
  private:
   std::unique_ptr<DependentControls> maiorAcumulo_;
-  ui::FieldLink horaMaiorAcumulo_;
+  std::unique_ptr<HourField> horaMaiorAcumulo_;
 };
 
 }  // namespace korva::editor

@@ -47,6 +47,7 @@ void installPresentation() {
   auto& app = ui::Application::instance();
   app.installDialogs(std::make_shared<QtDialogs>());
   app.installWindows(std::make_shared<QtWindows>());
+  ui::installFolderDialogs(std::make_shared<QtFolders>());
   app.installCursor(std::make_shared<QtCursor>());
   app.installClock(std::make_shared<QtClock>());
   app.installEnvironment(std::make_shared<QtEnvironment>());
@@ -60,6 +61,7 @@ void uninstallPresentation() {
   auto& app = ui::Application::instance();
   app.installDialogs(nullptr);
   app.installWindows(nullptr);
+  ui::installFolderDialogs(nullptr);
   app.installCursor(nullptr);
   app.installClock(nullptr);
   app.installEnvironment(nullptr);

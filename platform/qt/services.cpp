@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
@@ -88,6 +90,14 @@ std::string dialogTitle(ui::MessageIcon icon) {
       break;
   }
   return fromQt(QGuiApplication::applicationDisplayName());
+}
+
+std::optional<std::string> QtFolders::chooseFolder(const ui::FolderRequest& request) {
+  const QString chosen =
+      QFileDialog::getExistingDirectory(QApplication::activeWindow(), toQt(request.title),
+                                        toQt(request.start), QFileDialog::ShowDirsOnly);
+  if (chosen.isEmpty()) return std::nullopt;
+  return fromQt(QDir::toNativeSeparators(chosen));
 }
 
 ui::ModalResult QtDialogs::showMessage(const ui::MessageRequest& request) {

@@ -2,6 +2,7 @@
 
 // The Qt implementations of the model's services.
 
+#include "platform/ui/folder_dialog.h"
 #include "platform/ui/services.h"
 
 namespace korva::qt {
@@ -20,6 +21,12 @@ class QtWindows : public ui::WindowService {
   void runModalLoop(ui::Form& form) override;
   void formShown(ui::Form& form) override;
   void formHidden(ui::Form& form) override;
+};
+
+// The system's folder dialog (a new folder can be made in it).
+class QtFolders : public ui::FolderDialogService {
+ public:
+  std::optional<std::string> chooseFolder(const ui::FolderRequest& request) override;
 };
 
 // The hourglass as the application's override cursor.

@@ -13,13 +13,16 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_controls.h"
+#include "platform/ui/folder_dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grids.h"
+#include "platform/ui/headless/folder_dialogs.h"
 #include "platform/ui/headless/services.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/property_grid.h"
 #include "platform/ui/table_view.h"
+#include "platform/ui/utf8.h"
 
 namespace korva::ui::headless {
 
@@ -259,6 +262,17 @@ std::string masked(std::string_view source) {
   return out;
 }
 
+// A control that shows its text as a password: what is typed into it or expected of it is
+// never written out.
+bool isSecret(const Component* c) {
+  const auto* edit = dynamic_cast<const Edit*>(c);
+  return edit && edit->passwordChar() != 0;
+}
+
+std::string stars(std::string_view text) {
+  return std::string(utf8::length(text), '*');
+}
+
 bool startsWithQueryKeyword(std::string_view sql) {
   std::size_t i = 0;
   while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(')) ++i;
@@ -298,9 +312,13 @@ class ScriptInterpreter::Impl {
   const ScriptLine& take() {
     const ScriptLine& line = lines_[next_++];
     lastLine_ = line.number;
-    if (echo_) out_ << "> " << line.number << ": " << masked(line.source) << '\n';
+    if (echo_) out_ << "> " << line.number << ": " << echoOf(line) << '\n';
     return line;
   }
+  std::string echoOf(const ScriptLine& line);
+  // The component a line names, or nullptr with the reason.
+  Component* find(const ScriptLine& line, std::size_t index, std::string& reason);
+  std::optional<std::string> answerFolder(const FolderRequest& request);
   ModalResult answerMessage(const MessageRequest& request);
   bool modalStep(Form& form);
   void execute(const ScriptLine& line);
@@ -352,18 +370,24 @@ ScriptResult ScriptInterpreter::Impl::run(std::string_view script) {
          << (f.isModal() ? ", modal" : "") << ")\n";
   };
   windows->onHidden = [this](Form& f) { out_ << "window closed " << quoted(f.caption()) << '\n'; };
+  auto folders =
+      std::make_shared<ScriptedFolders>([this](const FolderRequest& r) { return answerFolder(r); });
   const auto savedDialogs = app.sharedDialogs();
   const auto savedWindows = app.sharedWindows();
+  const auto savedFolders = sharedFolderDialogs();
   app.installDialogs(dialogs);
   app.installWindows(windows);
+  installFolderDialogs(folders);
   struct Restore {
     std::shared_ptr<DialogService> d;
     std::shared_ptr<WindowService> w;
+    std::shared_ptr<FolderDialogService> f;
     ~Restore() {
       Application::instance().installDialogs(d);
       Application::instance().installWindows(w);
+      installFolderDialogs(f);
     }
-  } restore{savedDialogs, savedWindows};
+  } restore{savedDialogs, savedWindows, savedFolders};
 
   try {
     while (next_ < lines_.size() && !stopped_) {
@@ -426,6 +450,31 @@ ModalResult ScriptInterpreter::Impl::answerMessage(const MessageRequest& request
   }
 }
 
+std::optional<std::string> ScriptInterpreter::Impl::answerFolder(const FolderRequest& request) {
+  out_ << "folder dialog " << quoted(request.start) << '\n';
+  if (stopped_) return std::nullopt;
+  if (next_ >= lines_.size()) {
+    fail(lastLine_, "the script ended while a folder dialog is open");
+  }
+  const ScriptLine& line = take();
+  if (line.verb == "answer-folder") {
+    requireArgs(line, 1, "answer-folder \"<folder>\"");
+    const std::string& folder = text(line, 0);
+    out_ << "answer-folder " << quoted(folder) << '\n';
+    return folder;
+  }
+  if (line.verb == "answer") {
+    requireArgs(line, 1, "answer Cancelar");
+    const auto button = buttonFromCaption(line.args[0].text);
+    if (button != MessageButton::Cancel)
+      fail(line, "a folder dialog is open: its answers are answer-folder or answer Cancelar");
+    out_ << "answer Cancelar\n";
+    return std::nullopt;
+  }
+  fail(line, "a folder dialog is open (" + quoted(request.start) +
+                 "): expected answer-folder or answer Cancelar");
+}
+
 bool ScriptInterpreter::Impl::modalStep(Form& form) {
   if (stopped_) return false;
   if (next_ >= lines_.size()) {
@@ -453,35 +502,67 @@ Form& ScriptInterpreter::Impl::front(const ScriptLine& line) {
   return *f;
 }
 
-Component& ScriptInterpreter::Impl::target(const ScriptLine& line, std::size_t index) {
-  if (index >= line.args.size() || line.args[index].quoted)
-    fail(line, "a control name is expected");
+Component* ScriptInterpreter::Impl::find(const ScriptLine& line, std::size_t index,
+                                         std::string& reason) {
+  if (index >= line.args.size() || line.args[index].quoted) {
+    reason = "a control name is expected";
+    return nullptr;
+  }
   const std::string& name = line.args[index].text;
-  Form& form = front(line);
+  Form* form = Application::instance().activeForm();
+  if (!form) {
+    reason = "no window is open";
+    return nullptr;
+  }
   if (name.size() > 1 && name[0] == '@') {
     const std::string column = name.substr(1);
-    db::DataSource* main = form.mainDataSource();
+    db::DataSource* main = form->mainDataSource();
     auto matches = [&](db::DataSource* source, const std::string& field) {
       return source && sameText(field, column) && (!main || source == main);
     };
-    for (Control* c : form.allControlsInTabOrder()) {
+    for (Control* c : form->allControlsInTabOrder()) {
       if (auto* aware = dynamic_cast<DataAware*>(c);
           aware && matches(aware->dataSource(), aware->dataField())) {
-        return *c;
+        return c;
       }
       if (auto* grid = dynamic_cast<DBPropertyGrid*>(c)) {
         for (PropertyRow* row : grid->allRows()) {
           auto* editor = dynamic_cast<EditorRow*>(row);
-          if (editor && matches(grid->dataSource(), editor->fieldName())) return *editor;
+          if (editor && matches(grid->dataSource(), editor->fieldName())) return editor;
         }
       }
     }
-    fail(line, "no control of the window " + quoted(form.caption()) + " is bound to the column " +
-                   column);
+    reason =
+        "no control of the window " + quoted(form->caption()) + " is bound to the column " + column;
+    return nullptr;
   }
-  if (sameText(form.name(), name)) return form;
-  if (Component* c = form.findComponentDeep(name)) return *c;
-  fail(line, "unknown control " + name + " on the window " + quoted(form.caption()));
+  if (sameText(form->name(), name)) return form;
+  if (Component* c = form->findComponentDeep(name)) return c;
+  reason = "unknown control " + name + " on the window " + quoted(form->caption());
+  return nullptr;
+}
+
+Component& ScriptInterpreter::Impl::target(const ScriptLine& line, std::size_t index) {
+  std::string reason;
+  Component* c = find(line, index, reason);
+  if (!c) fail(line, reason);
+  return *c;
+}
+
+std::string ScriptInterpreter::Impl::echoOf(const ScriptLine& line) {
+  // "type <secret> "...", "expect <secret> text "..."": the text is shown as stars.
+  const bool typed = line.verb == "type" && line.args.size() == 2;
+  const bool expected =
+      line.verb == "expect" && line.args.size() == 3 && line.args[1].text == "text";
+  if (typed || expected) {
+    std::string reason;
+    if (isSecret(find(line, 0, reason))) {
+      std::string out = line.verb + ' ' + line.args[0].text;
+      if (expected) out += " text";
+      return out + ' ' + quoted(stars(line.args.back().text));
+    }
+  }
+  return masked(line.source);
 }
 
 Control& ScriptInterpreter::Impl::control(const ScriptLine& line, std::size_t index) {
@@ -565,6 +646,7 @@ void ScriptInterpreter::Impl::execute(const ScriptLine& line) {
     return act(line, [&] { return input::close(f); });
   }
   if (verb == "answer" || verb == "expect-message") fail(line, "no message box is open");
+  if (verb == "answer-folder") fail(line, "no folder dialog is open");
   if (verb == "expect-no-message") {
     requireArgs(line, 0, "expect-no-message");
     return;  // a box that had opened would have taken this line
@@ -633,9 +715,10 @@ void ScriptInterpreter::Impl::doExpect(const ScriptLine& line) {
   if (what == "text") {
     requireArgs(line, 3, "expect <control> text \"<text>\"");
     const std::string& expected = text(line, 2);
-    return check(
-        line, sameCaption(s.text, expected),
-        "expected " + name + " to show " + quoted(expected) + " but it shows " + quoted(s.text));
+    const std::string shownExpected = isSecret(&c) ? stars(expected) : expected;
+    return check(line, sameCaption(s.text, expected),
+                 "expected " + name + " to show " + quoted(shownExpected) + " but it shows " +
+                     quoted(s.text));
   }
   if (what == "rows" || what == "cell") {
     auto* grid = dynamic_cast<DBGrid*>(&c);

@@ -15,6 +15,7 @@
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/ui/application.h"
 #include "platform/ui/data_controls.h"
+#include "platform/ui/folder_dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/headless/interpreter.h"
@@ -78,6 +79,16 @@ class TestWindow : public Form {
     nome->onKeyDown = [this](Component&, KeyCode& key, ShiftState) {
       if (key == keys::F3) setCaption("F3 pressionado");
     };
+    senha = &place<DBEdit>("edtSenha");
+    senha->setPasswordChar(U'*');
+    senha->setDataSource(&source);
+    senha->setDataField("SENHA");
+    pasta = &place<Button>("btnPasta");
+    lblPasta = &place<Label>("lblPasta");
+    pasta->onClick = [this](Component&) {
+      const auto escolhida = chooseFolder("/inicio");
+      lblPasta->setCaption(escolhida ? *escolhida : "<cancelado>");
+    };
   }
   template <class C>
   C& place(std::string name) {
@@ -90,6 +101,9 @@ class TestWindow : public Form {
   DBGrid* grid;
   Button* confirma;
   Button* bloqueado;
+  DBEdit* senha;
+  Button* pasta;
+  Label* lblPasta;
 };
 
 class InterpreterTest : public ::testing::Test {
@@ -103,12 +117,13 @@ class InterpreterTest : public ::testing::Test {
     conn->open();
     conn->executeDirect(
         "CREATE TABLE PARAM (CODIGO_EMPRESA NUMBER(4,0) PRIMARY KEY, NOME VARCHAR2(40), "
-        "ATIVO NUMBER(1,0), OBS VARCHAR2(200))");
-    conn->executeDirect("INSERT INTO PARAM VALUES (1, 'Alfa', 1, NULL)");
-    conn->executeDirect("INSERT INTO PARAM VALUES (2, 'Beta', 0, NULL)");
-    conn->executeDirect("INSERT INTO PARAM VALUES (3, 'Gama', 1, NULL)");
+        "ATIVO NUMBER(1,0), OBS VARCHAR2(200), SENHA VARCHAR2(40))");
+    conn->executeDirect("INSERT INTO PARAM VALUES (1, 'Alfa', 1, NULL, NULL)");
+    conn->executeDirect("INSERT INTO PARAM VALUES (2, 'Beta', 0, NULL, NULL)");
+    conn->executeDirect("INSERT INTO PARAM VALUES (3, 'Gama', 1, NULL, NULL)");
     record = std::make_unique<db::Dataset>(*conn);
-    record->setSql("SELECT CODIGO_EMPRESA, NOME, ATIVO, OBS FROM PARAM ORDER BY CODIGO_EMPRESA");
+    record->setSql(
+        "SELECT CODIGO_EMPRESA, NOME, ATIVO, OBS, SENHA FROM PARAM ORDER BY CODIGO_EMPRESA");
     record->setUpdateTable("PARAM");
     source = std::make_unique<db::DataSource>(record.get());
 
@@ -255,6 +270,11 @@ TEST_F(InterpreterTest, FailuresNameTheLineAndCloseTheWindowsWithoutSaving) {
       {"wrong database value", "expect-sql \"SELECT COUNT(*) FROM PARAM\" \"4\"", 3,
        "expected the query to give \"4\" but it gave \"3\""},
       {"grid row out of range", "row DBGrid1 9", 3, "DBGrid1 has no row 9 (it has 3)"},
+      {"unanswered folder dialog", "click btnPasta\nexpect DBEdit1 enabled", 4,
+       "a folder dialog is open (\"/inicio\"): expected answer-folder or answer Cancelar"},
+      {"folder dialog answered with OK", "click btnPasta\nanswer OK", 4,
+       "a folder dialog is open: its answers are answer-folder or answer Cancelar"},
+      {"no folder dialog to answer", "answer-folder \"/tmp\"", 3, "no folder dialog is open"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -388,6 +408,55 @@ TEST_F(InterpreterTest, EchoNeverShowsThePassword) {
                 "> 1: call DBSyncXE \"USER NAME=vendas\\nPassword=****\\nDEFAULT COMPANY=1\""),
             std::string::npos)
       << transcript.str();
+}
+
+TEST_F(InterpreterTest, FolderDialogsTakeTheFolderOrTheCancelFromTheScript) {
+  const ScriptResult result = interpreter->run(R"(call Ex_F_ParametrosVenda modal
+click btnPasta
+answer-folder "/srv/exportação"
+expect lblPasta text "/srv/exportação"
+click btnPasta
+answer Cancelar
+expect lblPasta text "<cancelado>"
+close
+)");
+  ASSERT_TRUE(result.ok) << result.line << ": " << result.reason << "\n" << transcript.str();
+  EXPECT_NE(transcript.str().find("folder dialog \"/inicio\"\nanswer-folder \"/srv/exportação\"\n"
+                                  "folder dialog \"/inicio\"\nanswer Cancelar\n"),
+            std::string::npos)
+      << transcript.str();
+}
+
+TEST_F(InterpreterTest, APasswordEditNeverShowsItsTextButStoresItAsTyped) {
+  interpreter->setEcho(true);
+  const char* senha = "s3gr3d0 \\\"x";  // as a script writes it: with a blank and a quote
+  const ScriptResult result = interpreter->run(std::string(R"(call Ex_F_ParametrosVenda modal
+type edtSenha ")") + senha + R"("
+leave edtSenha
+expect edtSenha text "**********"
+expect @SENHA text "**********"
+print edtSenha
+click btnConfirma
+click B_OK
+answer Sim
+close
+)");
+  ASSERT_TRUE(result.ok) << result.line << ": " << result.reason << "\n" << transcript.str();
+  EXPECT_EQ(stored("SELECT SENHA FROM PARAM WHERE CODIGO_EMPRESA = 1"), "s3gr3d0 \"x");
+  EXPECT_NE(transcript.str().find("> 2: type edtSenha \"**********\""), std::string::npos)
+      << transcript.str();
+  EXPECT_NE(transcript.str().find("print edtSenha: TDBEdit text \"**********\""), std::string::npos)
+      << transcript.str();
+
+  // A failed check of its text names neither the text expected nor the one shown.
+  transcript.str({});
+  const ScriptResult failed = interpreter->run(
+      "call Ex_F_ParametrosVenda modal\nexpect edtSenha text \"s3gr3d0 \\\"x\"\nclose\n");
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.reason, "expected edtSenha to show \"**********\" but it shows \"**********\"");
+  for (const std::string& t : {transcript.str(), failed.reason}) {
+    EXPECT_EQ(t.find("s3gr3d0"), std::string::npos) << t;
+  }
 }
 
 TEST_F(InterpreterTest, ParsesWordsTextsAndEscapes) {
