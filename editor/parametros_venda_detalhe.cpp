@@ -15,10 +15,10 @@
 #include "editor/tab_parametros_gerais.h"
 #include "editor/tab_pedido.h"
 #include "editor/tab_recepcao.h"
-#include "session/server_queries.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/layout.h"
+#include "session/server_queries.h"
 
 namespace korva::editor {
 
@@ -446,9 +446,12 @@ bool TF_ParametrosVendaDetalhe::VerificaAntesGravar() {
   }
 
   // Child rows in progress are stored now; each post writes its row.
-  if (Q_NFE_Contingencia->state() == db::DatasetState::Insert) Q_NFE_Contingencia->post();
-  if (editando(*Q_ExcecaoPorAgenteVendas)) Q_ExcecaoPorAgenteVendas->post();
-  if (editando(*Q_AnaliseCredito)) Q_AnaliseCredito->post();
+  if (Q_NFE_Contingencia->state() == db::DatasetState::Insert &&
+      Q_NFE_Contingencia.get() != filhoEmGravacao_) {
+    Q_NFE_Contingencia->post();
+  }
+  if (pendente(*Q_ExcecaoPorAgenteVendas)) Q_ExcecaoPorAgenteVendas->post();
+  if (pendente(*Q_AnaliseCredito)) Q_AnaliseCredito->post();
   TabSheet9->GravaAlcadas();
 
   // The note typed so far goes with the record (written after the row, in its transaction).
@@ -464,6 +467,40 @@ bool TF_ParametrosVendaDetalhe::GravaRegistro() {
   if (!VerificaAntesGravar()) return false;
   ExecutaOnExit();
   Grava();
+  return true;
+}
+
+bool TF_ParametrosVendaDetalhe::pendente(const db::Dataset& filho) const {
+  return &filho != filhoEmGravacao_ && editando(filho);
+}
+
+bool TF_ParametrosVendaDetalhe::GaranteGravado(bool tambemEditado,
+                                               const db::Dataset* filhoEmGravacao) {
+  db::Dataset& registro = tabela();
+  const db::DatasetState estado = registro.state();
+  if (estado != db::DatasetState::Insert && !(tambemEditado && estado == db::DatasetState::Edit)) {
+    return true;
+  }
+  const db::Dataset* anterior = filhoEmGravacao_;
+  filhoEmGravacao_ = filhoEmGravacao;
+  struct Restaura {
+    const db::Dataset*& alvo;
+    const db::Dataset* valor;
+    ~Restaura() { alvo = valor; }
+  } restaura{filhoEmGravacao_, anterior};
+  if (!GravaRegistro()) return false;
+  Altera();
+  // A stored record keeps its company: the children now belong to it.
+  DBLookupComboBox1->setEnabled(false);
+  DBLookupComboBox1->setColor(ui::Color::ButtonFace);
+  for (ChildDataset* filho :
+       {Q_AnaliseCredito.get(), Q_PermissoesControleVida.get(), Q_Permissao_Agente.get(),
+        Q_Certificado_Inspecao.get(), Q_NFE_Contingencia.get(), Q_Autorizacao_Download_XML.get(),
+        QParametroUsuarioCobranca.get(), Q_ExcecaoPorAgenteVendas.get(),
+        Q_CancelamentoRomaneio.get(), Q_RemocaoPedido.get(), Q_ExcecoesUsuarioPedidos.get(),
+        Q_ExcecoesUsuarioDataEntrega.get(), Q_UsuarioFormaExpedicao.get()}) {
+    if (filho != filhoEmGravacao && !editando(*filho)) filho->reabre();
+  }
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editor/child_dataset.h"
+#include "editor/child_grids.h"
 #include "framework/detail_grid.h"
 #include "parameters/parametros_venda.h"
 #include "platform/db/datasource.h"
@@ -128,6 +129,20 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
   // The save procedure without closing: the editor's checks, the child datasets, then the
   // record in one transaction. False when a check stopped it (its message was shown).
   bool GravaRegistro();
+  // Before child rows that refer to the record are written: a new record (and, with
+  // `tambemEditado`, an edited one) is saved without closing, put back into edit state with its
+  // company fixed, and the child tables are read again for it. False when a check refused the
+  // save: its message was shown and nothing was written. `filhoEmGravacao` is the child dataset
+  // whose row is being posted: the save leaves it alone.
+  bool GaranteGravado(bool tambemEditado = false, const db::Dataset* filhoEmGravacao = nullptr);
+  // GaranteGravado as the child grids take it.
+  GaranteRegistro Garante(bool tambemEditado = false) {
+    return [this, tambemEditado](const db::Dataset& filho) {
+      return GaranteGravado(tambemEditado, &filho);
+    };
+  }
+  // The child dataset whose post is storing the record right now (none outside such a save).
+  const db::Dataset* FilhoEmGravacao() const { return filhoEmGravacao_; }
 
  private:
   bool registroNovo() const;
@@ -138,8 +153,11 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
   // tab and returns true.
   bool AvisaLayoutEtiquetaCliente();
   void criaDatasets();
+  // Whether `filho` is in edit or insert state and not the child being posted.
+  bool pendente(const db::Dataset& filho) const;
 
   parameters::TF_ParametrosVenda& lista_;
+  const db::Dataset* filhoEmGravacao_ = nullptr;
 };
 
 }  // namespace korva::editor

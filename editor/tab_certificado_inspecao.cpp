@@ -32,7 +32,8 @@ TabCertificadoInspecao::TabCertificadoInspecao(TF_ParametrosVendaDetalhe& editor
   b_ExcluiObs = botao("b_ExcluiObs", "Exclui", true);
 
   observacoes_ = std::make_unique<DetailDialogGrid>(
-      editor, *editor.Q_Certificado_Inspecao, *editor.F_ParametrosVendaDetalheCertificadoInspecao);
+      *editor.Q_Certificado_Inspecao, *editor.F_ParametrosVendaDetalheCertificadoInspecao,
+      editor.Garante());
   b_AdicionaObs->onClick = [this](ui::Component& sender) { b_AdicionaObsClick(sender); };
   b_ModificaObs->onClick = [this](ui::Component& sender) { b_ModificaObsClick(sender); };
   b_ExcluiObs->onClick = [this](ui::Component& sender) { b_ExcluiObsClick(sender); };

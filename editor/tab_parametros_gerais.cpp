@@ -83,7 +83,10 @@ TabParametrosGerais::TabParametrosGerais(TF_ParametrosVendaDetalhe& editor)
     exclui->setCaption("Exclui");
     exclui->setParent(box);
     exclui->setLayout({.sameLine = true});
-    return std::make_unique<UserListGrid>(dataset, *adiciona, *exclui);
+    auto usuarios =
+        std::make_unique<ChildGrid>(dataset, editor, ListaUsuarios(dataset), editor.Garante());
+    usuarios->botoes(*adiciona, *exclui);
+    return usuarios;
   };
   remocaoPedido_ = lista("GBX_RemocaoPedidos", "Remoção Pedidos Romaneio", "grdRemocaoPedido",
                          "btnAddUsuarioRecep", "B_ExcluiUserRemovePedido", *editor.Q_RemocaoPedido,

@@ -43,8 +43,8 @@ class TabParametrosGerais : public EditorTab {
  private:
   std::unique_ptr<db::DataSource> DS_RemocaoPedido;
   std::unique_ptr<db::DataSource> DS_CancelamentoRomaneio;
-  std::unique_ptr<UserListGrid> remocaoPedido_;
-  std::unique_ptr<UserListGrid> cancelamentoRomaneio_;
+  std::unique_ptr<ChildGrid> remocaoPedido_;
+  std::unique_ptr<ChildGrid> cancelamentoRomaneio_;
 };
 
 }  // namespace korva::editor
