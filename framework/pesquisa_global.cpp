@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "session/global_library.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/dataset.h"
@@ -11,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "session/global_library.h"
 
 namespace korva::framework {
 
@@ -19,8 +19,13 @@ TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 
 namespace {
 
-const std::vector<std::string> kOperadores = {"Iniciado", "Finalizado", "Contendo", "=", "<",
-                                              "<=",       ">",          ">=",       "<>"};
+// A function, not a namespace-scope vector: the library builds the dialog from its start-up
+// block while it is being loaded, possibly before this file's globals are initialised.
+const std::vector<std::string>& operadores() {
+  static const std::vector<std::string> lista = {"Iniciado", "Finalizado", "Contendo", "=", "<",
+                                                 "<=",       ">",          ">=",       "<>"};
+  return lista;
+}
 
 std::string quotedName(std::string_view name) {
   std::string out = "\"";
@@ -87,7 +92,7 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(ui::Component* owner, std::string name)
   ComboBox2 = &ui::create<ui::ComboBox>(this, "ComboBox2");
   ComboBox2->setParent(Panel1);
   ComboBox2->setStyle(ui::ComboStyle::DropDownList);
-  ComboBox2->setItems(kOperadores);
+  ComboBox2->setItems(operadores());
   ComboBox2->setLayout({.widthChars = 10});
   Word_Search = &ui::create<ui::Edit>(this, "Word_Search");
   Word_Search->setParent(Panel1);
@@ -255,7 +260,7 @@ void TF_PesquisaGlobalXE::Localiza() {
   } else if (op == "Finalizado") {
     comparison = expression + " LIKE :" + kParametro;
     value = "%" + value;
-  } else if (std::find(kOperadores.begin(), kOperadores.end(), op) != kOperadores.end()) {
+  } else if (std::ranges::find(operadores(), op) != operadores().end()) {
     comparison = expression + " " + op + " :" + kParametro;
   } else {
     throw Error("Escolha o operador da pesquisa.");

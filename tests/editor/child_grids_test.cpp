@@ -311,6 +311,41 @@ TEST_F(GradesTest, AnInPlaceRowOfANewRecordIsPostedOnEnterAfterTheRecordIsStored
   });
 }
 
+TEST_F(GradesTest, ALevelOfAnEditedRecordSavesTheRecordFirstAndBelongsToNoCompany) {
+  auto niveis = [&] {
+    return scalar("SELECT COUNT(*) FROM KORVA_VEN.ALCADA_LIMITE_CREDITO").asInteger();
+  };
+  const auto antes = niveis();
+  edita(2, [&](TF_ParametrosVendaDetalhe& e) {
+    ChildDataset alcadas(session->connection(),
+                         {.name = "Qr_Alcada_Limite_Credito",
+                          .sql = {"SELECT ID_ALCADA_LIMITE_CREDITO, VALOR_INICIAL, VALOR_FINAL",
+                                  "  FROM korva_ven.alcada_limite_credito",
+                                  " ORDER BY VALOR_INICIAL"},
+                          .companyParam = "",
+                          .updateTable = "korva_ven.alcada_limite_credito",
+                          .keys = {"ID_ALCADA_LIMITE_CREDITO"},
+                          .sequence = "KORVA_VEN.SQ_ALCADA_LIMITE_CREDITO",
+                          .companyColumn = ""},
+                         [] { return Value(); });
+    alcadas.reabre();
+    auto& grid = ui::create<ui::DBGrid>(&e, "Grid_Alcadas");
+    InPlaceGrid emLinha(alcadas, grid, e.Garante(true));
+    ASSERT_TRUE(ui::input::type(*e.TabSheet2->DBEdit4, "8"));
+    alcadas.insert();
+    alcadas.fieldByName("VALOR_INICIAL").setValue(Value(900000.0));
+    alcadas.fieldByName("VALOR_FINAL").setValue(Value(950000.0));
+    ui::KeyCode tecla = ui::keys::Tab;
+    grid.onKeyDown(grid, tecla, ui::ShiftState::None);
+    EXPECT_EQ(niveis(), antes + 1);
+    // The edited record was saved with its change, and stays in edit state.
+    EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 2), Value(8));
+    EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Edit);
+    EXPECT_FALSE(alcadas.fieldByName("ID_ALCADA_LIMITE_CREDITO").isNull());
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
 TEST_F(GradesTest, APopupEntryActsOnlyWhileItsButtonIsEnabled) {
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     int vezes = 0;

@@ -41,7 +41,10 @@ class LinhasTest : public EditorTest {
   }
 
   void TearDown() override {
+    // Before the session goes.
     linhas.reset();
+    dsLayouts.reset();
+    layouts.reset();
     EditorTest::TearDown();
   }
 
