@@ -317,17 +317,17 @@ TEST_F(GradesTest, ALevelOfAnEditedRecordSavesTheRecordFirstAndBelongsToNoCompan
   };
   const auto antes = niveis();
   edita(2, [&](TF_ParametrosVendaDetalhe& e) {
-    ChildDataset alcadas(session->connection(),
-                         {.name = "Qr_Alcada_Limite_Credito",
-                          .sql = {"SELECT ID_ALCADA_LIMITE_CREDITO, VALOR_INICIAL, VALOR_FINAL",
-                                  "  FROM korva_ven.alcada_limite_credito",
-                                  " ORDER BY VALOR_INICIAL"},
-                          .companyParam = "",
-                          .updateTable = "korva_ven.alcada_limite_credito",
-                          .keys = {"ID_ALCADA_LIMITE_CREDITO"},
-                          .sequence = "KORVA_VEN.SQ_ALCADA_LIMITE_CREDITO",
-                          .companyColumn = ""},
-                         [] { return Value(); });
+    ChildDataset alcadas(
+        session->connection(),
+        {.name = "Qr_Alcada_Limite_Credito",
+         .sql = {"SELECT ID_ALCADA_LIMITE_CREDITO, VALOR_INICIAL, VALOR_FINAL",
+                 "  FROM korva_ven.alcada_limite_credito", " ORDER BY VALOR_INICIAL"},
+         .companyParam = "",
+         .updateTable = "korva_ven.alcada_limite_credito",
+         .keys = {"ID_ALCADA_LIMITE_CREDITO"},
+         .sequence = "KORVA_VEN.SQ_ALCADA_LIMITE_CREDITO",
+         .companyColumn = ""},
+        [] { return Value(); });
     alcadas.reabre();
     auto& grid = ui::create<ui::DBGrid>(&e, "Grid_Alcadas");
     InPlaceGrid emLinha(alcadas, grid, e.Garante(true));
@@ -342,6 +342,42 @@ TEST_F(GradesTest, ALevelOfAnEditedRecordSavesTheRecordFirstAndBelongsToNoCompan
     EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 2), Value(8));
     EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Edit);
     EXPECT_FALSE(alcadas.fieldByName("ID_ALCADA_LIMITE_CREDITO").isNull());
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
+TEST_F(GradesTest, ADetailDialogMadeForEachActionIsFreedAfterItAndDeletesWithoutAQuestion) {
+  const auto antes = contagem("KORVA_VEN.PARAMETROS_OBS_CERTIFICADO", 1);
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    int feitos = 0;
+    TF_ParametrosVendaDetalheCertificadoInspecao* vivo = nullptr;
+    const auto componentes = e.components().size();
+    DetailDialogGrid grade(
+        *e.Q_Certificado_Inspecao,
+        [&]() -> std::unique_ptr<framework::TCF_DetailGridXE> {
+          ++feitos;
+          auto dialogo = std::make_unique<TF_ParametrosVendaDetalheCertificadoInspecao>(
+              &e, *e.Q_Certificado_Inspecao);
+          vivo = dialogo.get();
+          return dialogo;
+        },
+        e.Garante(), Exclusao{.pergunta = ""});
+    driver->inModal([&](ui::Form& f) {
+      EXPECT_EQ(&f, vivo);
+      ASSERT_TRUE(ui::input::type(*vivo->DBMemo1, "Nota por ação"));
+      ASSERT_TRUE(ui::input::click(*vivo->B_Grava));
+    });
+    grade.Adiciona();
+    EXPECT_EQ(contagem("KORVA_VEN.PARAMETROS_OBS_CERTIFICADO", 1), antes + 1);
+    // The dialog made for the add is gone with it.
+    EXPECT_EQ(e.components().size(), componentes);
+
+    ASSERT_TRUE(e.Q_Certificado_Inspecao->locate("OBSERVACAO_GERAL", Value("Nota por ação")));
+    const auto mensagens = driver->messages().size();
+    grade.Exclui();
+    EXPECT_EQ(driver->messages().size(), mensagens);
+    EXPECT_EQ(contagem("KORVA_VEN.PARAMETROS_OBS_CERTIFICADO", 1), antes);
+    EXPECT_EQ(feitos, 2);
     ASSERT_TRUE(ui::input::click(*e.B_Sair));
   });
 }
