@@ -20,13 +20,15 @@ using namespace korva;
 
 constexpr int kCompanies = 1000;
 
+erp::DemoOptions demoOptions() {
+  erp::DemoOptions options;
+  options.companies = kCompanies;
+  options.seed = 1;
+  return options;
+}
+
 const testing::DemoFile& demoFile() {
-  static const testing::DemoFile file = [] {
-    erp::DemoOptions options;
-    options.companies = kCompanies;
-    options.seed = 1;
-    return options;
-  }();
+  static const testing::DemoFile file(demoOptions(), "bench-parameters");
   return file;
 }
 
