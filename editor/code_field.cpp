@@ -191,7 +191,11 @@ void CodeField::mostra(const Row* row) {
 
 void CodeField::recusa(const Refusal& refusal, const Row* row) {
   const std::string typed = trim(edit.text());
-  mostra(refusal.clearDescription ? nullptr : row);
+  if (refusal.clearDescription) {
+    mostra(nullptr);
+  } else if (row) {
+    mostra(row);
+  }
   if (refusal.clearCode) escreve(definition_.codeColumn, Value());
   for (const std::string& column : refusal.clearColumns) escreve(column, Value());
   std::string message = refusal.message;

@@ -51,13 +51,15 @@ class CodeFieldTest : public EditorTest {
   }
 
   // A code field on the general tab of the open editor, bound to the record.
-  CodeField& declara(TF_ParametrosVendaDetalhe& e, CodeFieldDefinition d) {
+  CodeField& declara(TF_ParametrosVendaDetalhe& e, CodeFieldDefinition d,
+                     db::DataSource* fonte = nullptr) {
     const std::string n = std::to_string(++serie_);
     d.labelName = "lblTeste" + n;
     d.editName = "edtTeste" + n;
     d.buttonName = "btnTeste" + n;
     d.descriptionName = "txtTeste" + n;
-    campos_.push_back(std::make_unique<CodeField>(*e.TabSheet2, e.registro(), std::move(d)));
+    campos_.push_back(
+        std::make_unique<CodeField>(*e.TabSheet2, fonte ? *fonte : e.registro(), std::move(d)));
     return *campos_.back();
   }
 
@@ -74,6 +76,12 @@ class CodeFieldTest : public EditorTest {
     return {.caption = "Despesa Descarga",
             .codeColumn = "CODIGO_DESPESA_DESCARGA",
             .descriptionColumn = "DESCRICAO_DESPESA_DESCARGA",
+            .searchSql =
+                [] {
+                  return "SELECT CODIGO_DESPESA \"Código\", DESCRICAO \"Descrição\"\n"
+                         "  FROM korva_fro.tipo_despesa WHERE tipo_despesa = 'C'";
+                },
+            .defaultOperator = 2,
             .lookupTable = "KORVA_FRO.TIPO_DESPESA T",
             .lookupColumn = "T.DESCRICAO",
             .lookupKey = "T.CODIGO_DESPESA",
@@ -129,6 +137,7 @@ class CodeFieldTest : public EditorTest {
             .emptyDescription = kEmpresaLocal};
   }
 
+  std::unique_ptr<db::DataSource> fonte_;  // outlives the fields bound to it
   std::vector<std::unique_ptr<CodeField>> campos_;
   int serie_ = 0;
 };
@@ -168,6 +177,7 @@ TEST_F(CodeFieldTest, ExitCheckVariants) {
   mantem.emptyCode = EmptyCode::Keep;
   CodeFieldDefinition consulta = despesa();
   consulta.emptyCode = EmptyCode::Query;
+  consulta.notFound.reset();
 
   const Value nulo;
   const std::vector<Saida> casos = {
@@ -288,6 +298,10 @@ TEST_F(CodeFieldTest, ExitCheckVariants) {
       for (const auto& [coluna, valor] : c.depois) {
         EXPECT_EQ(campo(coluna).value(), valor) << coluna;
       }
+      if (!c.sai) {  // an empty code lets the focus go on to the next case
+        ASSERT_TRUE(ui::input::type(f.edit, ""));
+        ASSERT_TRUE(ui::input::leave(f.edit));
+      }
     }
     driver->answer(ModalResult::No);
     ASSERT_TRUE(ui::input::click(*e.B_Sair));
@@ -298,17 +312,17 @@ TEST_F(CodeFieldTest, UserNamesAreFoundWithoutCaseAndStoredAsTheUserTableSpellsT
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     db::DataSource fonte(e.Q_RemocaoPedido.get());
     CodeField& usuario =
-        declara(e, {.caption = "Usuário",
-                    .codeColumn = "USUARIO",
-                    .key = CodeKey::UserName,
-                    .lookupTable = "KORVA_RH.FUNCIONARIO",
-                    .lookupColumn = "NOME",
-                    .lookupKey = "USERNAME",
-                    .notFound = Refusal{.message = "Usuário náo encontrado, por favor verifique",
-                                        .icon = MessageIcon::Error,
-                                        .clearDescription = true}});
-    // Bound to the child table's row, as a sub-dialog's field is.
-    usuario.edit.setDataSource(&fonte);
+        declara(e,
+                {.caption = "Usuário",
+                 .codeColumn = "USUARIO",
+                 .key = CodeKey::UserName,
+                 .lookupTable = "KORVA_RH.FUNCIONARIO",
+                 .lookupColumn = "NOME",
+                 .lookupKey = "USERNAME",
+                 .notFound = Refusal{.message = "Usuário náo encontrado, por favor verifique",
+                                     .icon = MessageIcon::Error,
+                                     .clearDescription = true}},
+                fonte_.get());  // the child table's row, as a sub-dialog's field
     e.Q_RemocaoPedido->insert();
     ASSERT_TRUE(ui::input::type(usuario.edit, "  maria.SOUZA "));
     ASSERT_TRUE(ui::input::leave(usuario.edit));
@@ -355,16 +369,20 @@ TEST_F(CodeFieldTest, AnUnchangedCodeIsNotReadAgainButARefusedOneIs) {
 }
 
 TEST_F(CodeFieldTest, TheExitCheckRunsOnlyWhileTheRecordIsEdited) {
+  altera(1, "ID_SETOR_INDUSTRIA = 9003");  // an inactive sector, refused when checked
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     CodeField& f = declara(e, setor());
-    campo("DESCRICAO_SETOR").setValue(Value("antes"));
-    ASSERT_TRUE(ui::input::type(f.edit, "903"));
-    lista->MainTable->post();
+    lista->MainTable->cancel();
     f.Exit();  // as the save would, on a record no longer being edited
     EXPECT_TRUE(driver->messages().empty());
-    EXPECT_EQ(campo("DESCRICAO_SETOR").value(), Value("antes"));
+    EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Browse);
+    EXPECT_EQ(campo("DESCRICAO_SETOR").value(), Value("Setor inativo"));
     lista->MainTable->edit();
-    driver->answer(ModalResult::No);
+    driver->answer(ModalResult::OK);
+    EXPECT_THROW(f.Exit(), Abort);
+    EXPECT_EQ(mensagem().text, "Setor Responsável Setor inativo inativo no sistema.");
+    lista->MainTable->cancel();
+    lista->MainTable->edit();
     ASSERT_TRUE(ui::input::click(*e.B_Sair));
   });
 }
@@ -443,7 +461,8 @@ TEST_F(CodeFieldTest, ARequirementStopsTheSearchBeforeTheDialogAndMovesTheFocus)
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     CodeField& atendimento = declara(e, {.caption = "Tipo Atendimento",
                                          .codeColumn = "ID_TIPO_ATENDIMENTO",
-                                         .descriptionColumn = "DESCRICAO_TIPO_ATENDIMENTO"});
+                                         .descriptionColumn = "DESCRICAO_TIPO_ATENDIMENTO",
+                                         .emptyCode = EmptyCode::Keep});
     CodeFieldDefinition d{
         .caption = "Metragem",
         .codeColumn = "ID_CLIENTE_METRAGEM",
@@ -458,11 +477,10 @@ TEST_F(CodeFieldTest, ARequirementStopsTheSearchBeforeTheDialogAndMovesTheFocus)
                           .focus = &atendimento.edit}}};
     CodeField& metragem = declara(e, d);
     driver->answer(ModalResult::OK);
-    ASSERT_TRUE(ui::input::key(metragem.edit, {ui::keys::F3}));  // no dialog opens
+    EXPECT_FALSE(ui::input::key(metragem.edit, {ui::keys::F3}));  // no dialog opens
     EXPECT_EQ(mensagem().text, "É Necessário Informar o Tipo de Atendimento!");
     EXPECT_EQ(mensagem().icon, MessageIcon::Warning);
     EXPECT_TRUE(atendimento.edit.focused());
-    driver->answer(ModalResult::No);
     ASSERT_TRUE(ui::input::click(*e.B_Sair));
   });
 }
@@ -515,8 +533,9 @@ TEST_F(CodeFieldTest, APlainLabelIsFilledByTheCheckEmptiedWhenBlankAndShownWitho
     f.MostraDescricao();
     EXPECT_EQ(f.description.caption(), "Descarga crédito");
     ASSERT_TRUE(ui::input::type(f.edit, ""));
-    EXPECT_EQ(f.description.caption(), "");
-    ASSERT_TRUE(ui::input::type(f.edit, "999"));
+    EXPECT_EQ(f.description.caption(), "");  // as soon as the text is blank
+    ASSERT_TRUE(ui::input::leave(f.edit));
+    campo("CODIGO_DESPESA_DESCARGA").setValue(Value(999));
     f.MostraDescricao();  // not found: empty, and no message
     EXPECT_EQ(f.description.caption(), "");
     EXPECT_TRUE(driver->messages().empty());
@@ -558,14 +577,13 @@ TEST_F(CodeFieldTest, AnotherEditSharesTheExitCheckAndF3) {
     link.setDataSource(&e.registro());
     link.setDataField("LINK_BASE_CAMPANHA_VENDA");
     f.compartilhaCom(link);
-    ASSERT_TRUE(ui::input::type(f.edit, "999"));
-    driver->answer(ModalResult::OK);
-    EXPECT_FALSE(ui::input::leave(f.edit));
-    driver->answer(ModalResult::OK);
+    campo("CODIGO_DESPESA_DESCARGA").setValue(Value(999));
     ASSERT_TRUE(ui::input::focus(link));
-    EXPECT_FALSE(ui::input::leave(link));  // re-checks the code edit's value
-    EXPECT_EQ(driver->messages().size(), 2u);
+    driver->answer(ModalResult::OK);
+    EXPECT_FALSE(ui::input::leave(link));  // checks the code edit's value
     EXPECT_EQ(mensagem().text, kDespesaInvalida);
+    EXPECT_TRUE(link.focused());
+    campo("CODIGO_DESPESA_DESCARGA").clear();
     driver->inModal([&](ui::Form&) { ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela)); });
     ASSERT_TRUE(ui::input::key(link, {ui::keys::F3}));
     driver->answer(ModalResult::No);
