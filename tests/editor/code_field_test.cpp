@@ -10,6 +10,7 @@
 
 #include "editor/code_field.h"
 #include "editor/tab_parametros_gerais.h"
+#include "platform/core/errors.h"
 #include "platform/ui/keys.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -379,7 +380,7 @@ TEST_F(CodeFieldTest, TheExitCheckRunsOnlyWhileTheRecordIsEdited) {
     EXPECT_EQ(campo("DESCRICAO_SETOR").value(), Value("Setor inativo"));
     lista->MainTable->edit();
     driver->answer(ModalResult::OK);
-    EXPECT_THROW(f.Exit(), Abort);
+    EXPECT_THROW(f.Exit(), korva::Abort);
     EXPECT_EQ(mensagem().text, "Setor Responsável Setor inativo inativo no sistema.");
     lista->MainTable->cancel();
     lista->MainTable->edit();
