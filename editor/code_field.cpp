@@ -190,6 +190,8 @@ void CodeField::mostra(const Row* row) {
 }
 
 void CodeField::recusa(const Refusal& refusal, const Row* row) {
+  // What the record shows no longer follows a successful read.
+  lembrado_ = Value();
   const std::string typed = trim(edit.text());
   if (refusal.clearDescription) {
     mostra(nullptr);
@@ -257,6 +259,7 @@ void CodeField::Exit() {
       recusa(*d.notFound, nullptr);
       return;
     }
+    lembrado_ = Value();
     mostra(nullptr);
   } else {
     for (const auto& [refusal, refuses] : {

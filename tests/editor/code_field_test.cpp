@@ -311,7 +311,7 @@ TEST_F(CodeFieldTest, ExitCheckVariants) {
 
 TEST_F(CodeFieldTest, UserNamesAreFoundWithoutCaseAndStoredAsTheUserTableSpellsThem) {
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
-    db::DataSource fonte(e.Q_RemocaoPedido.get());
+    fonte_ = std::make_unique<db::DataSource>(e.Q_RemocaoPedido.get());
     CodeField& usuario =
         declara(e,
                 {.caption = "Usuário",
@@ -458,7 +458,7 @@ TEST_F(CodeFieldTest, SearchButtonAndF3FollowTheButtonsStateAsDeclared) {
 }
 
 TEST_F(CodeFieldTest, ARequirementStopsTheSearchBeforeTheDialogAndMovesTheFocus) {
-  altera(1, "ID_TIPO_ATENDIMENTO = NULL");
+  altera(1, "ID_TIPO_ATENDIMENTO = NULL, ID_CLIENTE_METRAGEM = NULL");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     CodeField& atendimento = declara(e, {.caption = "Tipo Atendimento",
                                          .codeColumn = "ID_TIPO_ATENDIMENTO",
@@ -473,6 +473,7 @@ TEST_F(CodeFieldTest, ARequirementStopsTheSearchBeforeTheDialogAndMovesTheFocus)
         .lookupTable = "KORVA_FIN.CLIENTE_METRAGEM",
         .lookupColumn = "DESCRICAO",
         .lookupKey = "ID_CLIENTE_METRAGEM",
+        .emptyCode = EmptyCode::Clear,
         .requirements = {{.column = "ID_TIPO_ATENDIMENTO",
                           .message = "É Necessário Informar o Tipo de Atendimento!",
                           .focus = &atendimento.edit}}};
@@ -544,7 +545,6 @@ TEST_F(CodeFieldTest, APlainLabelIsFilledByTheCheckEmptiedWhenBlankAndShownWitho
     ASSERT_TRUE(ui::input::leave(f.edit));
     EXPECT_EQ(f.description.caption(), "Descarga crédito");
     EXPECT_EQ(campo("DESCRICAO_DESPESA_DESCARGA").value(), descricaoAntes);
-    driver->answer(ModalResult::No);
     ASSERT_TRUE(ui::input::click(*e.B_Sair));
   });
 }
