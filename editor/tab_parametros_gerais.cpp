@@ -45,7 +45,10 @@ TabParametrosGerais::TabParametrosGerais(TF_ParametrosVendaDetalhe& editor)
           .lookupTable = "KORVA_VEN.transportadora",
           .lookupColumn = "Razao_social",
           .lookupKey = "Sequencial_Transportadora",
-          .check = entidadeAtiva(kTransportadoraInativa),
+          .entityColumn = "ID_ENTIDADE",
+          .entityInactive = Refusal{.message = kTransportadoraInativa,
+                                    .icon = ui::MessageIcon::Error,
+                                    .clearDescription = false},
       });
 
   PGC_Bottom = &ui::create<ui::PageControl>(&editor, "PGC_Bottom");

@@ -323,6 +323,44 @@ TEST_F(PesquisaTest, ErrorsReachTheCallerOrEndTheSearch) {
   EXPECT_EQ(driver->messages()[0].icon, ui::MessageIcon::Error);
 }
 
+TEST_F(SearchTest, TheStatementsOwnValuesStayBoundAcrossSearchesAndOrderings) {
+  // The lower limit comes from the caller (a company, in the editor) and is never written into
+  // the statement: every rebuilt statement still binds it.
+  const std::string sql = std::string(kClientes) + " AND CODIGO_CLIENTE > :MINIMO";
+  const auto semLimiteNoTexto = [&] {
+    for (const std::string& line : dialog->Query1->sql()) {
+      EXPECT_EQ(line.find("900002"), std::string::npos) << line;
+    }
+    EXPECT_EQ(dialog->Query1->paramByName("MINIMO").value(), Value(900002));
+  };
+  driver->inModal([&](ui::Form&) {
+    EXPECT_EQ(shownCodes(), (std::vector<int>{900003, 900004, 900005, 900006}));
+    semLimiteNoTexto();
+    ASSERT_TRUE(ui::input::type(*dialog->Word_Search, "estrela"));
+    ASSERT_TRUE(ui::input::choose(*dialog->ComboBox2, "Contendo"));
+    ASSERT_TRUE(ui::input::click(*dialog->B_Localiza));
+    // One row left: the search accepts it at once.
+    EXPECT_EQ(dialog->modalResult(), ModalResult::OK);
+  });
+  EXPECT_EQ(dialog->Open(sql, 1, 2, 1, pgWordSearch, {}, {{"MINIMO", Value(900002)}}),
+            Value(900003));
+
+  driver->inModal([&](ui::Form&) {
+    ASSERT_TRUE(ui::input::type(*dialog->Word_Search, "a"));
+    ASSERT_TRUE(ui::input::choose(*dialog->ComboBox2, "Contendo"));
+    ASSERT_TRUE(ui::input::click(*dialog->B_Localiza));
+    dialog->DBGrid1->userTitleClick(dialog->DBGrid1->columnOf("Descrição"));
+    EXPECT_EQ(shownCodes(), (std::vector<int>{900005, 900004, 900003}));
+    semLimiteNoTexto();
+    ASSERT_TRUE(ui::input::type(*dialog->Word_Search, "e"));
+    ASSERT_TRUE(ui::input::click(*dialog->B_Localiza));
+    EXPECT_EQ(shownCodes(), (std::vector<int>{900004, 900006, 900003}));
+    semLimiteNoTexto();
+    ASSERT_TRUE(ui::input::click(*dialog->B_Cancela));
+  });
+  EXPECT_TRUE(dialog->Open(sql, 1, 2, 1, pgWordSearch, {}, {{"MINIMO", Value(900002)}}).isNull());
+}
+
 TEST_F(PesquisaTest, LibraryPointersAreClearedWhenTheDialogsGo) {
   F_PesquisaGlobalXE = new TF_PesquisaGlobalXE(app());
   F_PesquisaGlobal7 = new TF_PesquisaGlobal7(app());
