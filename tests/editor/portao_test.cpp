@@ -32,7 +32,7 @@ class PortaoConsultaTest : public EditorTest {
 };
 
 TEST_F(PortaoConsultaTest, NothingWritesAfterShowRulesAndPageChangesAndClosingAsksNothing) {
-  const Value acumulo = armazenado("PROCESSA_MAIOR_ACUMULO", 1);
+  altera(1, "PROCESSA_MAIOR_ACUMULO = 0");
   const Value limite = armazenado("PERCENTUAL_LIMITE_TROCA", 1);
   const std::string creditoAntes = credito(1);
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
@@ -56,8 +56,7 @@ TEST_F(PortaoConsultaTest, NothingWritesAfterShowRulesAndPageChangesAndClosingAs
     ASSERT_TRUE(ui::input::page(*c.pgCreditoCobranca,
                                 "Maior Acúmulo (CISP) / Maior Exposição Cliente"));
     ASSERT_TRUE(ui::input::click(*c.chkAtivarAcumulo));
-    ASSERT_TRUE(ui::input::click(*c.chkAtivarAcumulo));
-    ASSERT_TRUE(c.chkAtivarAcumulo->checked()) << "the rule ran with the switch on last";
+    ASSERT_TRUE(c.chkAtivarAcumulo->checked());
     EXPECT_TRUE(c.edtHrExec->enabled());
     travados("after the rule");
     ASSERT_TRUE(ui::input::page(*e.PageControl1, "Expedição"));
@@ -80,7 +79,7 @@ TEST_F(PortaoConsultaTest, NothingWritesAfterShowRulesAndPageChangesAndClosingAs
     ASSERT_TRUE(ui::input::close(e));
   });
   EXPECT_TRUE(driver->messages().empty());
-  EXPECT_EQ(armazenado("PROCESSA_MAIOR_ACUMULO", 1), acumulo);
+  EXPECT_EQ(armazenado("PROCESSA_MAIOR_ACUMULO", 1), Value(0));
   EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 1), limite);
   EXPECT_EQ(credito(1), creditoAntes);
 }
