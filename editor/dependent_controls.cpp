@@ -81,8 +81,8 @@ void DependentControls::follow(const std::vector<ui::CheckBox*>& boxes, std::fun
 
 void DependentControls::follow(ui::RadioGroup& group, std::vector<bool> onByItem,
                                std::function<void(bool on)> more) {
-  auto handler = [this, &group, table = std::move(onByItem), more = std::move(more)](
-                     ui::Component&) {
+  auto handler = [this, &group, table = std::move(onByItem),
+                  more = std::move(more)](ui::Component&) {
     const int index = group.itemIndex();
     const bool state = index >= 0 && index < static_cast<int>(table.size()) && table[index];
     apply(state);

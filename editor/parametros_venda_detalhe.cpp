@@ -15,11 +15,11 @@
 #include "editor/tab_parametros_gerais.h"
 #include "editor/tab_pedido.h"
 #include "editor/tab_recepcao.h"
-#include "session/server_queries.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/cause.h"
 #include "platform/ui/layout.h"
+#include "session/server_queries.h"
 
 namespace korva::editor {
 

@@ -3,8 +3,6 @@
 #include <exception>
 #include <unordered_set>
 
-#include "session/global_library.h"
-#include "session/server_queries.h"
 #include "platform/core/errors.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -12,6 +10,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/cause.h"
 #include "platform/ui/data_controls.h"
+#include "session/global_library.h"
+#include "session/server_queries.h"
 
 namespace korva::framework {
 

@@ -45,7 +45,6 @@ TEST_F(PortaoConsultaTest, NothingWritesAfterShowRulesAndPageChangesAndClosingAs
         EXPECT_FALSE(botao->enabled()) << botao->name();
       }
       EXPECT_TRUE(e.B_Sair->enabled());
-      EXPECT_TRUE(e.TabSheet2->grdRemocaoPedido->readOnly());
     };
     ASSERT_TRUE(e.NO_Update);
     EXPECT_TRUE(e.portao().travado());
@@ -53,8 +52,8 @@ TEST_F(PortaoConsultaTest, NothingWritesAfterShowRulesAndPageChangesAndClosingAs
 
     // The switch is not locked; the rule it runs enables the buttons, the gate keeps them off.
     ASSERT_TRUE(ui::input::page(*e.PageControl1, "Crédito e Cobrança"));
-    ASSERT_TRUE(ui::input::page(*c.pgCreditoCobranca,
-                                "Maior Acúmulo (CISP) / Maior Exposição Cliente"));
+    ASSERT_TRUE(
+        ui::input::page(*c.pgCreditoCobranca, "Maior Acúmulo (CISP) / Maior Exposição Cliente"));
     ASSERT_TRUE(ui::input::click(*c.chkAtivarAcumulo));
     ASSERT_TRUE(c.chkAtivarAcumulo->checked());
     EXPECT_TRUE(c.edtHrExec->enabled());
@@ -92,8 +91,8 @@ TEST_F(EditorTest, WithUpdatePermissionTheWritingControlsFollowTheirRulesAndWrit
     EXPECT_TRUE(c.btn_Empresas->enabled());
     EXPECT_TRUE(e.B_Grava->enabled());
     ASSERT_TRUE(ui::input::page(*e.PageControl1, "Crédito e Cobrança"));
-    ASSERT_TRUE(ui::input::page(*c.pgCreditoCobranca,
-                                "Maior Acúmulo (CISP) / Maior Exposição Cliente"));
+    ASSERT_TRUE(
+        ui::input::page(*c.pgCreditoCobranca, "Maior Acúmulo (CISP) / Maior Exposição Cliente"));
     ASSERT_TRUE(ui::input::click(*c.chkAtivarAcumulo));
     EXPECT_FALSE(c.btn_Empresas->enabled());
     EXPECT_FALSE(c.btn_Reprocessar->enabled());

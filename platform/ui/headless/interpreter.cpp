@@ -862,8 +862,7 @@ void ScriptInterpreter::Impl::doSql(const ScriptLine& line, bool expect) {
 }
 
 void ScriptInterpreter::Impl::doRememberSql(const ScriptLine& line, bool compare) {
-  requireArgs(line, 1,
-              compare ? "expect-sql-unchanged \"<query>\"" : "remember-sql \"<query>\"");
+  requireArgs(line, 1, compare ? "expect-sql-unchanged \"<query>\"" : "remember-sql \"<query>\"");
   const std::string& sql = text(line, 0);
   QueryResult now = runQuery(line, sql);
   if (!compare) {

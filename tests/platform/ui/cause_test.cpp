@@ -64,8 +64,7 @@ TEST_F(CauseTest, EachWayABoundControlChangesReportsWhoCausedIt) {
          param->fieldByName("ATIVO").setValue(1);
        },
        Cause::Record},
-      {"a user's action moves the record", [&] { usuario([&] { param->next(); }); },
-       Cause::Record},
+      {"a user's action moves the record", [&] { usuario([&] { param->next(); }); }, Cause::Record},
       {"a user's action resets the record",
        [&] {
          param->edit();

@@ -295,7 +295,8 @@ TEST_F(InterpreterTest, FailuresNameTheLineAndCloseTheWindowsWithoutSaving) {
 }
 
 TEST_F(InterpreterTest, ARememberedQueryIsComparedColumnByColumn) {
-  const ScriptResult result = interpreter->run(R"(remember-sql "SELECT * FROM PARAM WHERE CODIGO_EMPRESA = 1"
+  const ScriptResult result =
+      interpreter->run(R"(remember-sql "SELECT * FROM PARAM WHERE CODIGO_EMPRESA = 1"
 remember-sql "SELECT * FROM PARAM WHERE CODIGO_EMPRESA > 1 ORDER BY 1"
 call Ex_F_ParametrosVenda modal
 type DBEdit1 "Alfa Ltda"
