@@ -17,7 +17,14 @@ struct PermissionGate::Ponto {
   std::function<void(const std::vector<bool>&)> restaura;
   std::function<void()> trava;
   std::vector<bool> antes;
+  // The states as the lock leaves them: a state read otherwise was set by a rule meanwhile.
+  std::vector<bool> travados;
   ui::Subscription inscricao;
+
+  void travaAgora() {
+    trava();
+    travados = le();
+  }
 };
 
 PermissionGate::PermissionGate(framework::TCF_DetailGridXE& window) : window_(window) {}
@@ -39,7 +46,7 @@ void PermissionGate::adiciona(ui::Component& component, std::function<std::vecto
   if (travado_) {
     p.antes = p.le();
     aplicando_ = true;
-    p.trava();
+    p.travaAgora();
     aplicando_ = false;
   }
 }
@@ -52,9 +59,12 @@ void PermissionGate::ouve(Ponto& ponto, ui::Property property) {
   if (!travado_ || aplicando_ || !ponto.component) return;
   if (property != ui::Property::Enabled && property != ui::Property::ReadOnly) return;
   // A rule changed it while locked: that is what it gets back later; locked it stays.
-  ponto.antes = ponto.le();
+  const std::vector<bool> agora = ponto.le();
+  for (std::size_t i = 0; i < agora.size() && i < ponto.antes.size(); ++i) {
+    if (i >= ponto.travados.size() || agora[i] != ponto.travados[i]) ponto.antes[i] = agora[i];
+  }
   aplicando_ = true;
-  ponto.trava();
+  ponto.travaAgora();
   aplicando_ = false;
 }
 
@@ -135,7 +145,7 @@ void PermissionGate::aplica() {
       ponto->restaura(ponto->antes);
       continue;
     }
-    if (travar) ponto->trava();
+    if (travar) ponto->travaAgora();
   }
   travado_ = travar;
 }

@@ -126,6 +126,7 @@ TEST_F(EditorTest, TheGateLocksEachKindAndGivesBackWhatTheRulesSetMeanwhile) {
   portao.registraEscrita(item);
   portao.registraEscrita(celula);
   botao.setEnabled(false);  // as its rule left it before the lock
+  celula.setReadOnly(true);  // a read-only text whose button works
 
   janela.NO_Update = true;
   portao.aplica();
@@ -155,7 +156,7 @@ TEST_F(EditorTest, TheGateLocksEachKindAndGivesBackWhatTheRulesSetMeanwhile) {
   EXPECT_TRUE(botao.enabled());  // what its rule set meanwhile
   EXPECT_FALSE(grade.readOnly());
   EXPECT_TRUE(item.enabled());
-  EXPECT_FALSE(celula.readOnly());
+  EXPECT_TRUE(celula.readOnly());
   EXPECT_TRUE(celula.buttonEnabled(0));
 }
 
