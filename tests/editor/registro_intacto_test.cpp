@@ -29,7 +29,7 @@ class RegistroIntactoTest : public EditorTest {
     if (query.isEmpty()) return colunas;
     for (int i = 0; i < query.fieldCount(); ++i) {
       const db::Field& f = query.field(i);
-      colunas.push_back(f.fieldName() + "=" + (f.isNull() ? "<null>" : f.asText()));
+      colunas.push_back(f.name() + "=" + (f.isNull() ? "<null>" : f.asText()));
     }
     return colunas;
   }
