@@ -1,7 +1,9 @@
 #include "editor/dependent_controls.h"
 
 #include "platform/db/dataset.h"
+#include "platform/ui/cause.h"
 #include "platform/ui/data_controls.h"
+#include "platform/ui/property_grid.h"
 
 namespace korva::editor {
 
@@ -16,6 +18,16 @@ bool painted(const ui::Control& control) {
 }  // namespace
 
 DependentControls::DependentControls(Definition definition) : definition_(std::move(definition)) {}
+
+db::Dataset* DependentControls::writableRecord() const {
+  if (!ui::causedByUser() || !definition_.record) return nullptr;
+  db::Dataset* record = definition_.record->dataset();
+  if (!record ||
+      (record->state() != db::DatasetState::Edit && record->state() != db::DatasetState::Insert)) {
+    return nullptr;
+  }
+  return record;
+}
 
 void DependentControls::apply(bool on) {
   for (ui::Control* control : definition_.controls) {
@@ -32,16 +44,22 @@ void DependentControls::apply(bool on) {
     }
     if (painted(*control)) control->setColor(on ? ui::Color::Window : definition_.offColor);
   }
-  if (on || definition_.clearColumns.empty() || !definition_.record) return;
-  db::Dataset* record = definition_.record->dataset();
-  if (!record ||
-      (record->state() != db::DatasetState::Edit && record->state() != db::DatasetState::Insert)) {
-    return;
+  for (ui::EditorRow* row : definition_.rows) {
+    row->setEditing(on);
+    row->setReadOnly(!on);
+    row->setFontColor(on ? ui::Color::Default : ui::Color::MedGray);
+    row->setHeaderFontColor(on ? ui::Color::Default : ui::Color::MedGray);
   }
-  for (const auto& column : definition_.clearColumns) {
-    db::Field& field = record->fieldByName(column);
-    if (!field.isNull()) field.clear();
+
+  db::Dataset* record = writableRecord();
+  if (!record) return;
+  if (!on) {
+    for (const auto& column : definition_.clearColumns) {
+      db::Field& field = record->fieldByName(column);
+      if (!field.isNull()) field.clear();
+    }
   }
+  if (definition_.writes) definition_.writes(on, *record);
 }
 
 void DependentControls::follow(ui::CheckBox& box, std::function<void(bool on)> more) {
@@ -49,6 +67,34 @@ void DependentControls::follow(ui::CheckBox& box, std::function<void(bool on)> m
     apply(box.checked());
     if (more) more(box.checked());
   };
+}
+
+void DependentControls::follow(const std::vector<ui::CheckBox*>& boxes, std::function<bool()> on,
+                               std::function<void(bool on)> more) {
+  auto handler = [this, on = std::move(on), more = std::move(more)](ui::Component&) {
+    const bool state = on();
+    apply(state);
+    if (more) more(state);
+  };
+  for (ui::CheckBox* box : boxes) box->onClick = handler;
+}
+
+void DependentControls::follow(ui::RadioGroup& group, std::vector<bool> onByItem,
+                               std::function<void(bool on)> more) {
+  auto handler = [this, &group, table = std::move(onByItem),
+                  more = std::move(more)](ui::Component&) {
+    const int index = group.itemIndex();
+    const bool state = index >= 0 && index < static_cast<int>(table.size()) && table[index];
+    apply(state);
+    if (more) more(state);
+  };
+  // A data-bound group reports the record's choices through its change handler only (and the
+  // user's through both): one hook sees each choice once.
+  if (dynamic_cast<ui::DBRadioGroup*>(&group)) {
+    group.onChange = std::move(handler);
+  } else {
+    group.onClick = std::move(handler);
+  }
 }
 
 }  // namespace korva::editor

@@ -17,6 +17,7 @@
 #include "editor/tab_recepcao.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
+#include "platform/ui/cause.h"
 #include "platform/ui/layout.h"
 #include "session/server_queries.h"
 
@@ -167,6 +168,7 @@ TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(ui::Component* owner,
   // Scripts name a field of the record by its column (@PERCENTUAL_LIMITE_TROCA).
   setMainDataSource(&registro());
   criaDatasets();
+  portao_ = std::make_unique<PermissionGate>(*this);
 
   // The sub-dialogs live as long as the editor.
   F_ParametrosVendaDetalheCertificadoInspecao =
@@ -274,6 +276,10 @@ bool TF_ParametrosVendaDetalhe::registroEmEdicao() const {
 // ---- show -----------------------------------------------------------------------------------
 
 void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
+  // Showing a record never changes it: every rule below sets looks only.
+  ui::CauseScope peloRegistro(ui::Cause::Record);
+  // The lock first, so that what the rules enable below stays locked.
+  portao_->aplica();
   db::Dataset& registro = tabela();
   const bool novo = registroNovo();
   auto ligado = [&registro](const char* coluna) {
@@ -405,6 +411,7 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
   TabSheetExp->HabilitaBotoesGrade();
   TabSheet9->MarcaBloqueios();
 
+  // A new record's own defaults: the only columns a show writes.
   if (novo) {
     registro.fieldByName("PREFIXO_DOCUMENTO_FUNDEINFRA").setValue(Value("FUNDEINFRA / "));
     registro.fieldByName("DIAS_VENCIMENTO_FUNDEINFRA").setValue(Value(20));
@@ -412,6 +419,7 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
     registro.fieldByName("RECOLHIMENTO_FUNDEINFRA").setValue(Value("A"));
   }
   vValidaObjetoCustoDaContaContabil = true;
+  portao_->aplica();
 }
 
 // ---- save -----------------------------------------------------------------------------------
@@ -464,6 +472,7 @@ bool TF_ParametrosVendaDetalhe::VerificaAntesGravar() {
 }
 
 bool TF_ParametrosVendaDetalhe::GravaRegistro() {
+  portao_->exigeEscrita();
   if (!VerificaAntesGravar()) return false;
   ExecutaOnExit();
   Grava();
@@ -512,9 +521,12 @@ void TF_ParametrosVendaDetalhe::B_NovoClick(ui::Component&) {
   // The whole save, with the editor's checks, before the next record starts.
   if (!GravaRegistro()) return;
   Novo();
-  if (onShow) onShow(*this);
-  TabSheet24->TravaCodigosCancelamento();
-  TabSheetExp->HabilitaDesabilitaSubNiveisExpedicao();
+  {
+    ui::CauseScope peloRegistro(ui::Cause::Record);
+    if (onShow) onShow(*this);
+    TabSheet24->TravaCodigosCancelamento();
+    TabSheetExp->HabilitaDesabilitaSubNiveisExpedicao();
+  }
   tabela().fieldByName("RECOLHIMENTO_FUNDEINFRA").setValue(Value("A"));
 }
 
@@ -552,7 +564,14 @@ void TF_ParametrosVendaDetalhe::FormClose(ui::Component& sender, ui::CloseAction
     framework::TCF_DetailGridXE::FormClose(sender, action);
     if (action == ui::CloseAction::None) return;
   }
-  if (editando(*Q_AnaliseCredito)) Q_AnaliseCredito->post();
+  if (editando(*Q_AnaliseCredito)) {
+    // Without update permission the row in progress goes unwritten; closing goes on.
+    if (portao_->permiteEscrita()) {
+      Q_AnaliseCredito->post();
+    } else {
+      Q_AnaliseCredito->cancel();
+    }
+  }
   Q_AnaliseCredito->close();
   // A note still changed here was not saved: it is dropped with the dataset.
   nota.close();
@@ -564,6 +583,7 @@ void TF_ParametrosVendaDetalhe::PageControl1Change(ui::Component&) {
   TabSheet5->FechaListasGrade();
   if (PageControl1->activePage() == TabSheet5) TabSheet5->AbreListasGrade();
   if (PageControl1->activePage() == TabSheetExp) TabSheetExp->ExpandeGrade();
+  portao_->aplica();
 }
 
 void TF_ParametrosVendaDetalhe::DBLookupComboBox1CloseUp(ui::Component&) {

@@ -11,6 +11,7 @@
 
 #include "editor/child_dataset.h"
 #include "editor/child_grids.h"
+#include "editor/permission_gate.h"
 #include "framework/detail_grid.h"
 #include "parameters/parametros_venda.h"
 #include "platform/db/datasource.h"
@@ -61,6 +62,8 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
   // The record: the list window's data source over its MainTable.
   db::DataSource& registro() const { return *lista_.dsMainTable; }
   db::Dataset& tabela() const { return *lista_.MainTable; }
+  // What writes through the editor declares itself here; locked without update permission.
+  PermissionGate& portao() const { return *portao_; }
 
   // ---- layout
   ui::Panel* Panel1 = nullptr;
@@ -158,6 +161,8 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
 
   parameters::TF_ParametrosVenda& lista_;
   const db::Dataset* filhoEmGravacao_ = nullptr;
+  // Made before the tabs, which declare their writing controls to it.
+  std::unique_ptr<PermissionGate> portao_;
 };
 
 }  // namespace korva::editor

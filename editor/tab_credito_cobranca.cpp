@@ -54,6 +54,9 @@ TabCreditoCobranca::TabCreditoCobranca(TF_ParametrosVendaDetalhe& editor)
   maiorAcumulo_ = std::make_unique<DependentControls>(
       DependentControls::Definition{.controls = {btn_Empresas, btn_Reprocessar, edtHrExec}});
   maiorAcumulo_->follow(*chkAtivarAcumulo);
+  // Both write: the participation flags of the companies, the reprocessed accumulation.
+  editor.portao().registraEscrita(*btn_Empresas);
+  editor.portao().registraEscrita(*btn_Reprocessar);
   maiorAcumulo_->apply(false);  // until the record says otherwise
 }
 

@@ -3,14 +3,15 @@
 #include <exception>
 #include <unordered_set>
 
-#include "session/global_library.h"
-#include "session/server_queries.h"
 #include "platform/core/errors.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/application.h"
+#include "platform/ui/cause.h"
 #include "platform/ui/data_controls.h"
+#include "session/global_library.h"
+#include "session/server_queries.h"
 
 namespace korva::framework {
 
@@ -171,6 +172,8 @@ db::Dataset& TCF_DetailGridXE::mainTable() const {
 }
 
 void TCF_DetailGridXE::Novo() {
+  // A new record's defaults are the record's own: rules they set off must not clear them.
+  ui::CauseScope byRecord(ui::Cause::Record);
   mainTable().insert();
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/errors.h"
+#include "platform/ui/cause.h"
 #include "platform/ui/form.h"
 
 namespace korva::ui {
@@ -115,6 +116,8 @@ void Application::handleException(std::exception_ptr error) {
 }
 
 bool Application::runUserAction(const std::function<void()>& action) {
+  // Also inside a record-driven show: what a person does next is the person's.
+  CauseScope byUser(Cause::User);
   try {
     action();
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/ui/cause.h"
 
 namespace korva::ui {
 
@@ -50,19 +51,27 @@ void FieldLink::dataChange() {
 }
 
 void FieldLink::activeChanged() {
+  CauseScope byRecord(Cause::Record);
   resolveField();
   if (onActiveChange) onActiveChange();
   dataChange();
 }
 
 void FieldLink::dataSetChanged() {
+  CauseScope byRecord(Cause::Record);
   // A reopen with another statement may bring other field objects.
   resolveField();
   dataChange();
 }
 
 void FieldLink::recordChanged(db::Field* field) {
-  if (field == nullptr || field == field_) dataChange();
+  if (field == nullptr) {
+    CauseScope byRecord(Cause::Record);
+    dataChange();
+  } else if (field == field_) {
+    // One field written: by whoever wrote it (a user's click, a rule the user set off).
+    dataChange();
+  }
 }
 
 void FieldLink::editingChanged() {

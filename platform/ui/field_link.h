@@ -4,10 +4,12 @@
 #include <string>
 
 #include "platform/db/datasource.h"
+#include "platform/ui/cause.h"
 
 namespace korva::ui {
 
-// A link that hears everything the data source says (grids, list controls).
+// A link that hears everything the data source says (grids, list controls). As FieldLink, it
+// shows a whole record (opened, moved, reset) as the record's doing, not the user's.
 class SourceLink : public db::DataLink {
  public:
   std::function<void()> onActiveChange;
@@ -18,13 +20,21 @@ class SourceLink : public db::DataLink {
 
  protected:
   void activeChanged() override {
+    CauseScope byRecord(Cause::Record);
     if (onActiveChange) onActiveChange();
   }
   void dataSetChanged() override {
+    CauseScope byRecord(Cause::Record);
     if (onDataSetChange) onDataSetChange();
   }
   void recordChanged(db::Field* field) override {
-    if (onRecordChange) onRecordChange(field);
+    if (!onRecordChange) return;
+    if (field) {
+      onRecordChange(field);
+      return;
+    }
+    CauseScope byRecord(Cause::Record);
+    onRecordChange(field);
   }
   void editingChanged() override {
     if (onEditingChange) onEditingChange();
@@ -37,6 +47,9 @@ class SourceLink : public db::DataLink {
 // The link of a data-aware control to one field of a data source's dataset. It resolves the
 // field by name when the dataset opens, tells the control when the field's value or the
 // dataset's state changed, and asks it for its text when the record is about to be posted.
+// Showing a whole record (opened, moved, reset, inserted) runs with the record's cause, so a
+// data-bound box clicking then sets off looks only; a single field written keeps the cause of
+// whoever wrote it.
 class FieldLink : public db::DataLink {
  public:
   FieldLink() = default;

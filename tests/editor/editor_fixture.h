@@ -28,7 +28,7 @@ class EditorTest : public ::testing::Test {
     ui::Application::reset();
     auto environment = std::make_shared<ui::FixedEnvironment>("C001-REC01");
     ui::Application::instance().installEnvironment(environment);
-    session = std::make_unique<korva::testing::DemoSession>();
+    session = std::make_unique<korva::testing::DemoSession>(usuario, usuario);
     driver = std::make_unique<ui::headless::TestDriver>();
     ui::Component& owner = ui::Application::instance().owner();
     framework::F_PesquisaGlobalXE = new framework::TF_PesquisaGlobalXE(&owner);
@@ -93,6 +93,8 @@ class EditorTest : public ::testing::Test {
   // The last message shown.
   const ui::MessageRequest& mensagem() const { return driver->messages().back(); }
 
+  // The demo user the session logs in as (its password is its name); set before SetUp.
+  std::string usuario = "demo";
   std::unique_ptr<korva::testing::DemoSession> session;
   std::unique_ptr<ui::headless::TestDriver> driver;
   parameters::TF_ParametrosVenda* lista = nullptr;

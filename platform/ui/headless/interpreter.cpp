@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -335,6 +336,14 @@ class ScriptInterpreter::Impl {
   void doCall(const ScriptLine& line);
   void doExpect(const ScriptLine& line);
   void doSql(const ScriptLine& line, bool expect);
+  // `remember-sql` and `expect-sql-unchanged`: a query's whole result, kept and compared.
+  void doRememberSql(const ScriptLine& line, bool compare);
+  struct QueryResult {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+  };
+  QueryResult runQuery(const ScriptLine& line, const std::string& sql);
+  std::map<std::string, QueryResult> remembered_;
   void doPrint(const ScriptLine& line);
   db::Connection& connection(const ScriptLine& line);
   void closeOpenWindows();
@@ -662,6 +671,8 @@ void ScriptInterpreter::Impl::execute(const ScriptLine& line) {
   if (verb == "expect") return doExpect(line);
   if (verb == "expect-sql") return doSql(line, true);
   if (verb == "sql") return doSql(line, false);
+  if (verb == "remember-sql") return doRememberSql(line, false);
+  if (verb == "expect-sql-unchanged") return doRememberSql(line, true);
   if (verb == "print") return doPrint(line);
   fail(line, "unknown command " + verb);
 }
@@ -790,20 +801,11 @@ db::Connection& ScriptInterpreter::Impl::connection(const ScriptLine& line) {
   return *c;
 }
 
-void ScriptInterpreter::Impl::doSql(const ScriptLine& line, bool expect) {
-  if (expect) {
-    requireArgs(line, 2, "expect-sql \"<query>\" \"<value>\"");
-  } else {
-    requireArgs(line, 1, "sql \"<query>\"");
-  }
-  const std::string& sql = text(line, 0);
+ScriptInterpreter::Impl::QueryResult ScriptInterpreter::Impl::runQuery(const ScriptLine& line,
+                                                                       const std::string& sql) {
   if (!startsWithQueryKeyword(sql)) fail(line, "only queries (SELECT) can run from a script");
   db::Connection& conn = connection(line);
-
-  std::vector<std::string> columns;
-  std::vector<std::vector<std::string>> rows;
-  std::string first;
-  bool hasFirst = false;
+  QueryResult result;
   // The query runs inside a transaction that is rolled back, so that nothing it might call
   // can leave a change behind; a transaction the session has open is left alone.
   const bool own = conn.connected() && !conn.inTransaction();
@@ -812,18 +814,14 @@ void ScriptInterpreter::Impl::doSql(const ScriptLine& line, bool expect) {
     db::Query query(conn);
     query.setSql(sql);
     query.open();
-    for (const auto& field : query.fields()) columns.push_back(field->name());
+    for (const auto& field : query.fields()) result.columns.push_back(field->name());
     for (query.first(); !query.eof(); query.next()) {
       std::vector<std::string> row;
       for (int i = 0; i < query.fieldCount(); ++i) {
         const Value v = query.field(i).value();
         row.push_back(v.isNull() ? std::string() : v.asText());
       }
-      if (!hasFirst && !row.empty()) {
-        first = row[0];
-        hasFirst = true;
-      }
-      rows.push_back(std::move(row));
+      result.rows.push_back(std::move(row));
     }
     query.close();
     if (own && conn.inTransaction()) conn.rollback();
@@ -831,6 +829,19 @@ void ScriptInterpreter::Impl::doSql(const ScriptLine& line, bool expect) {
     if (own && conn.inTransaction()) conn.rollback();
     fail(line, std::string("the query failed: ") + e.what());
   }
+  return result;
+}
+
+void ScriptInterpreter::Impl::doSql(const ScriptLine& line, bool expect) {
+  if (expect) {
+    requireArgs(line, 2, "expect-sql \"<query>\" \"<value>\"");
+  } else {
+    requireArgs(line, 1, "sql \"<query>\"");
+  }
+  const std::string& sql = text(line, 0);
+  const QueryResult result = runQuery(line, sql);
+  const std::string first =
+      result.rows.empty() || result.rows[0].empty() ? std::string() : result.rows[0][0];
 
   if (expect) {
     const std::string& expected = text(line, 1);
@@ -840,14 +851,40 @@ void ScriptInterpreter::Impl::doSql(const ScriptLine& line, bool expect) {
   }
   out_ << "sql " << quoted(sql) << '\n';
   std::string header;
-  for (const auto& c : columns) header += (header.empty() ? "" : " | ") + c;
+  for (const auto& c : result.columns) header += (header.empty() ? "" : " | ") + c;
   out_ << "  " << header << '\n';
-  for (const auto& row : rows) {
+  for (const auto& row : result.rows) {
     std::string r;
     for (std::size_t i = 0; i < row.size(); ++i) r += (i ? " | " : "") + row[i];
     out_ << "  " << r << '\n';
   }
-  out_ << "  (" << rows.size() << (rows.size() == 1 ? " row)" : " rows)") << '\n';
+  out_ << "  (" << result.rows.size() << (result.rows.size() == 1 ? " row)" : " rows)") << '\n';
+}
+
+void ScriptInterpreter::Impl::doRememberSql(const ScriptLine& line, bool compare) {
+  requireArgs(line, 1, compare ? "expect-sql-unchanged \"<query>\"" : "remember-sql \"<query>\"");
+  const std::string& sql = text(line, 0);
+  QueryResult now = runQuery(line, sql);
+  if (!compare) {
+    remembered_[sql] = std::move(now);
+    return;
+  }
+  const auto it = remembered_.find(sql);
+  if (it == remembered_.end()) fail(line, "the query was not remembered with remember-sql");
+  const QueryResult& before = it->second;
+  if (now.rows.size() != before.rows.size()) {
+    return check(line, false,
+                 "expected " + std::to_string(before.rows.size()) + " rows but the query gave " +
+                     std::to_string(now.rows.size()));
+  }
+  for (std::size_t r = 0; r < now.rows.size(); ++r) {
+    for (std::size_t c = 0; c < now.rows[r].size() && c < before.rows[r].size(); ++c) {
+      if (now.rows[r][c] == before.rows[r][c]) continue;
+      return check(line, false,
+                   "row " + std::to_string(r + 1) + " column " + now.columns[c] + " was " +
+                       quoted(before.rows[r][c]) + " and is " + quoted(now.rows[r][c]));
+    }
+  }
 }
 
 void ScriptInterpreter::Impl::doPrint(const ScriptLine& line) {

@@ -275,6 +275,8 @@ TEST_F(InterpreterTest, FailuresNameTheLineAndCloseTheWindowsWithoutSaving) {
       {"folder dialog answered with OK", "click btnPasta\nanswer OK", 4,
        "a folder dialog is open: its answers are answer-folder or answer Cancelar"},
       {"no folder dialog to answer", "answer-folder \"/tmp\"", 3, "no folder dialog is open"},
+      {"query never remembered", "expect-sql-unchanged \"SELECT * FROM PARAM\"", 3,
+       "the query was not remembered with remember-sql"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,6 +292,24 @@ TEST_F(InterpreterTest, FailuresNameTheLineAndCloseTheWindowsWithoutSaving) {
     EXPECT_TRUE(Application::instance().openForms().empty());
     EXPECT_EQ(stored("SELECT NOME FROM PARAM WHERE CODIGO_EMPRESA = 1"), "Alfa");  // nothing saved
   }
+}
+
+TEST_F(InterpreterTest, ARememberedQueryIsComparedColumnByColumn) {
+  const ScriptResult result =
+      interpreter->run(R"(remember-sql "SELECT * FROM PARAM WHERE CODIGO_EMPRESA = 1"
+remember-sql "SELECT * FROM PARAM WHERE CODIGO_EMPRESA > 1 ORDER BY 1"
+call Ex_F_ParametrosVenda modal
+type DBEdit1 "Alfa Ltda"
+click btnConfirma
+click B_OK
+answer Sim
+expect-sql-unchanged "SELECT * FROM PARAM WHERE CODIGO_EMPRESA > 1 ORDER BY 1"
+expect-sql-unchanged "SELECT * FROM PARAM WHERE CODIGO_EMPRESA = 1"
+close
+)");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.line, 9);
+  EXPECT_EQ(result.reason, "row 1 column NOME was \"Alfa\" and is \"Alfa Ltda\"");
 }
 
 TEST_F(InterpreterTest, SyntaxErrorsNameTheLine) {
