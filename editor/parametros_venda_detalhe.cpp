@@ -15,10 +15,10 @@
 #include "editor/tab_parametros_gerais.h"
 #include "editor/tab_pedido.h"
 #include "editor/tab_recepcao.h"
-#include "session/server_queries.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/layout.h"
+#include "session/server_queries.h"
 
 namespace korva::editor {
 
@@ -298,7 +298,7 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
     FirstTabField = DBLookupComboBox1;
     DBLookupComboBox1->setEnabled(true);
     DBLookupComboBox1->setColor(ui::Color::Window);
-    DBLookupComboBox1->setKeyValue(EmpresaAtual());
+    PreencheEmpresaNova();
     TabSheet7->MarcaTabelaPrecoDescentralizada();
     tabRoteirizacao->SelecionaLayoutRoteirizador();
   } else {
@@ -429,6 +429,9 @@ bool TF_ParametrosVendaDetalhe::AvisaLayoutEtiquetaCliente() {
 
 bool TF_ParametrosVendaDetalhe::VerificaAntesGravar() {
   db::Dataset& registro = tabela();
+  // A new record refused by the engine goes back to edit state, still to be inserted.
+  const bool novo = registroNovo() || registro.updateStatus() == db::UpdateStatus::Inserted;
+  if (novo && !VerificaEmpresaNova()) return false;
   if (!tabRoteirizacao->ValidaCategoriasMultiCTe()) return false;
   if (!TabSheet5->ValidaContaFundeinfra()) return false;
   if (!tabRoteirizacao->ValidaContaMultiCTe()) return false;
@@ -527,6 +530,34 @@ void TF_ParametrosVendaDetalhe::PageControl1Change(ui::Component&) {
   TabSheet5->FechaListasGrade();
   if (PageControl1->activePage() == TabSheet5) TabSheet5->AbreListasGrade();
   if (PageControl1->activePage() == TabSheetExp) TabSheetExp->ExpandeGrade();
+}
+
+void TF_ParametrosVendaDetalhe::PreencheEmpresaNova() {
+  // The selector writes only companies it lists: a session company the user may not see would
+  // store a record that never shows in the list.
+  Q_Empresa->open();
+  if (Q_Empresa->locate("CODIGO_EMPRESA", EmpresaAtual())) {
+    DBLookupComboBox1->setKeyValue(Q_Empresa->fieldByName("CODIGO_EMPRESA").value());
+  }
+}
+
+bool TF_ParametrosVendaDetalhe::VerificaEmpresaNova() {
+  const Value empresa = tabela().fieldByName("CODIGO_EMPRESA").value();
+  auto recusa = [this](const std::string& aviso) {
+    ui::messageDlg(aviso, ui::MessageIcon::Warning, ui::MessageButtons::ok());
+    if (DBLookupComboBox1->canFocus()) setActiveControl(DBLookupComboBox1);
+    return false;
+  };
+  if (empresa.isNull() || !Q_Empresa->active() || !Q_Empresa->locate("CODIGO_EMPRESA", empresa)) {
+    return recusa(kAvisoInformeEmpresa);
+  }
+  // Asked before the engine, whose key is the last guard, so that the user reads which company.
+  if (!BuscaCampo("korva_ven.parametros", "CODIGO_EMPRESA", "CODIGO_EMPRESA", "", empresa)
+           .isNull()) {
+    return recusa("Já existem parâmetros cadastrados para a Empresa " +
+                  Q_Empresa->fieldByName("RAZAO_SOCIAL").asText() + ".");
+  }
+  return true;
 }
 
 void TF_ParametrosVendaDetalhe::DBLookupComboBox1CloseUp(ui::Component&) {

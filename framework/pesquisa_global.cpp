@@ -1,9 +1,9 @@
 #include "framework/pesquisa_global.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
-#include "session/global_library.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/dataset.h"
@@ -11,6 +11,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "session/global_library.h"
 
 namespace korva::framework {
 
@@ -19,8 +20,10 @@ TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 
 namespace {
 
-const std::vector<std::string> kOperadores = {"Iniciado", "Finalizado", "Contendo", "=", "<",
-                                              "<=",       ">",          ">=",       "<>"};
+// Constant-initialised: the library's start-up block creates the dialog before any dynamic
+// initialisation of this file may have run.
+constexpr std::array<std::string_view, 9> kOperadores = {
+    "Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
 std::string quotedName(std::string_view name) {
   std::string out = "\"";
@@ -87,7 +90,7 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(ui::Component* owner, std::string name)
   ComboBox2 = &ui::create<ui::ComboBox>(this, "ComboBox2");
   ComboBox2->setParent(Panel1);
   ComboBox2->setStyle(ui::ComboStyle::DropDownList);
-  ComboBox2->setItems(kOperadores);
+  ComboBox2->setItems(std::vector<std::string>(kOperadores.begin(), kOperadores.end()));
   ComboBox2->setLayout({.widthChars = 10});
   Word_Search = &ui::create<ui::Edit>(this, "Word_Search");
   Word_Search->setParent(Panel1);
