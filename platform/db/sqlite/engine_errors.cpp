@@ -298,10 +298,11 @@ void ConstraintCatalog::refresh(sqlite3* db) {
   foreignKeys_.clear();
   schemaVersion_ = -1;
   sqlite3_stmt* ddl = nullptr;
-  if (sqlite3_prepare_v2(db,
-                         "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND "
-                         "(type = 'table' OR (type = 'index' AND sql LIKE 'CREATE UNIQUE%'))",
-                         -1, &ddl, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(
+          db,
+          "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+          "(type = 'table' OR (type = 'index' AND upper(sql) LIKE 'CREATE UNIQUE%'))",
+          -1, &ddl, nullptr) != SQLITE_OK) {
     sqlite3_finalize(ddl);
     return;
   }

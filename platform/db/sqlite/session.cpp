@@ -297,9 +297,9 @@ void Session::raise(int rc, std::string_view diagnosticSql, std::string_view eng
       db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   // Reading the catalogue runs statements of its own: the engine's text is taken first.
   if (db_ && needsConstraintCatalog(code)) constraints_.refresh(db_);
-  std::optional<std::string> message = oracleMessage(code, engineMessage, engineSql, constraints_);
-  throw SqliteError(message ? *message : engineMessage, code, maskSecrets(diagnosticSql),
-                    std::move(engineMessage));
+  std::string message =
+      oracleMessage(code, engineMessage, engineSql, constraints_).value_or(engineMessage);
+  throw SqliteError(message, code, maskSecrets(diagnosticSql), std::move(engineMessage));
 }
 
 std::unique_ptr<DriverStatement> Session::prepare(std::string_view sql) {
