@@ -15,14 +15,16 @@ namespace korva::qt {
 
 namespace {
 
-// Glyphs drawn here: the style has no search picture, and its blank page reads as a disabled
-// button beside the other tool-bar images.
+// Glyphs drawn here: the style has no search picture, and its blank page and pale bin read as
+// disabled buttons beside the other tool-bar images.
 QIcon drawnGlyph(const QString& name) {
-  enum class Shape { None, Novo, Localiza, Filtro };
+  enum class Shape { None, Novo, Exclui, Localiza, Filtro };
   Shape shape = Shape::None;
   if (name.contains(QLatin1String("novo")) || name.contains(QLatin1String("new")) ||
       name.contains(QLatin1String("inclui"))) {
     shape = Shape::Novo;
+  } else if (name.contains(QLatin1String("exclui")) || name.contains(QLatin1String("delete"))) {
+    shape = Shape::Exclui;
   } else if (name.contains(QLatin1String("localiza"))) {
     shape = Shape::Localiza;
   } else if (name.contains(QLatin1String("filtro")) || name.contains(QLatin1String("filter"))) {
@@ -55,6 +57,12 @@ QIcon drawnGlyph(const QString& name) {
       painter.drawLine(QPointF(14, 23), QPointF(30, 23));
       break;
     }
+    case Shape::Exclui:
+      // A red cross.
+      painter.setPen(QPen(QColor(0xc0, 0x1c, 0x1c), 6, Qt::SolidLine, Qt::RoundCap));
+      painter.drawLine(QPointF(7, 7), QPointF(25, 25));
+      painter.drawLine(QPointF(25, 7), QPointF(7, 25));
+      break;
     case Shape::Localiza:
       // A magnifying glass.
       painter.setPen(QPen(ink, 3));
@@ -90,8 +98,6 @@ QIcon glyphIcon(const std::string& glyph) {
   static const Entry kEntries[] = {
       {"altera", QStyle::SP_FileDialogDetailedView},
       {"edit", QStyle::SP_FileDialogDetailedView},
-      {"exclui", QStyle::SP_TrashIcon},
-      {"delete", QStyle::SP_TrashIcon},
       {"grava", QStyle::SP_DialogSaveButton},
       {"salva", QStyle::SP_DialogSaveButton},
       {"save", QStyle::SP_DialogSaveButton},
