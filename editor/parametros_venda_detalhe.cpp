@@ -304,7 +304,7 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
     FirstTabField = DBLookupComboBox1;
     DBLookupComboBox1->setEnabled(true);
     DBLookupComboBox1->setColor(ui::Color::Window);
-    DBLookupComboBox1->setKeyValue(EmpresaAtual());
+    PreencheEmpresaNova();
     TabSheet7->MarcaTabelaPrecoDescentralizada();
     tabRoteirizacao->SelecionaLayoutRoteirizador();
   } else {
@@ -437,6 +437,9 @@ bool TF_ParametrosVendaDetalhe::AvisaLayoutEtiquetaCliente() {
 
 bool TF_ParametrosVendaDetalhe::VerificaAntesGravar() {
   db::Dataset& registro = tabela();
+  // A new record refused by the engine goes back to edit state, still to be inserted.
+  const bool novo = registroNovo() || registro.updateStatus() == db::UpdateStatus::Inserted;
+  if (novo && !VerificaEmpresaNova()) return false;
   if (!tabRoteirizacao->ValidaCategoriasMultiCTe()) return false;
   if (!TabSheet5->ValidaContaFundeinfra()) return false;
   if (!tabRoteirizacao->ValidaContaMultiCTe()) return false;
@@ -584,6 +587,34 @@ void TF_ParametrosVendaDetalhe::PageControl1Change(ui::Component&) {
   if (PageControl1->activePage() == TabSheet5) TabSheet5->AbreListasGrade();
   if (PageControl1->activePage() == TabSheetExp) TabSheetExp->ExpandeGrade();
   portao_->aplica();
+}
+
+void TF_ParametrosVendaDetalhe::PreencheEmpresaNova() {
+  // The selector writes only companies it lists: a session company the user may not see would
+  // store a record that never shows in the list.
+  Q_Empresa->open();
+  if (Q_Empresa->locate("CODIGO_EMPRESA", EmpresaAtual())) {
+    DBLookupComboBox1->setKeyValue(Q_Empresa->fieldByName("CODIGO_EMPRESA").value());
+  }
+}
+
+bool TF_ParametrosVendaDetalhe::VerificaEmpresaNova() {
+  const Value empresa = tabela().fieldByName("CODIGO_EMPRESA").value();
+  auto recusa = [this](const std::string& aviso) {
+    ui::messageDlg(aviso, ui::MessageIcon::Warning, ui::MessageButtons::ok());
+    if (DBLookupComboBox1->canFocus()) setActiveControl(DBLookupComboBox1);
+    return false;
+  };
+  if (empresa.isNull() || !Q_Empresa->active() || !Q_Empresa->locate("CODIGO_EMPRESA", empresa)) {
+    return recusa(kAvisoInformeEmpresa);
+  }
+  // Asked before the engine, whose key is the last guard, so that the user reads which company.
+  if (!BuscaCampo("korva_ven.parametros", "CODIGO_EMPRESA", "CODIGO_EMPRESA", "", empresa)
+           .isNull()) {
+    return recusa("Já existem parâmetros cadastrados para a Empresa " +
+                  Q_Empresa->fieldByName("RAZAO_SOCIAL").asText() + ".");
+  }
+  return true;
 }
 
 void TF_ParametrosVendaDetalhe::DBLookupComboBox1CloseUp(ui::Component&) {

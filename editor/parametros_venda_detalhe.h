@@ -43,6 +43,7 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
       "O parâmetro \"Forma Impressão\" do Grupo \"Imprimir Etiqueta de Identificação do Cliente a "
       "cada caixa Expedida\" \r\nfoi marcado como Imprime Por Produto ou Por Usuário, mas não foi "
       "informado o layout da etiqueta. Por favor verifique!";
+  static constexpr const char* kAvisoInformeEmpresa = "Informe a Empresa.";
   static constexpr const char* kAvisoAreaSeparacao =
       "Ao marcar o parâmetro \"Utiliza Área de Separação\" é obrigatório informar o campo "
       "\"Câmara\".";
@@ -152,6 +153,10 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
   bool registroEmEdicao() const;
   // Save step 1-9: the editor's own checks and the child datasets; false stops the save.
   bool VerificaAntesGravar();
+  // The company of a new record: preset to the session company only when the selector lists it.
+  void PreencheEmpresaNova();
+  // A new record needs a listed company that has no record yet; false after the warning.
+  bool VerificaEmpresaNova();
   // A client label printed per product or user without its layout: warns, shows the dispatch
   // tab and returns true.
   bool AvisaLayoutEtiquetaCliente();

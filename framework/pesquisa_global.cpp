@@ -1,6 +1,7 @@
 #include "framework/pesquisa_global.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -19,13 +20,10 @@ TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 
 namespace {
 
-// A function, not a namespace-scope vector: the library builds the dialog from its start-up
-// block while it is being loaded, possibly before this file's globals are initialised.
-const std::vector<std::string>& operadores() {
-  static const std::vector<std::string> lista = {"Iniciado", "Finalizado", "Contendo", "=", "<",
-                                                 "<=",       ">",          ">=",       "<>"};
-  return lista;
-}
+// Constant-initialised: the library's start-up block creates the dialog before any dynamic
+// initialisation of this file may have run.
+constexpr std::array<std::string_view, 9> kOperadores = {
+    "Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
 std::string quotedName(std::string_view name) {
   std::string out = "\"";
@@ -92,7 +90,7 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(ui::Component* owner, std::string name)
   ComboBox2 = &ui::create<ui::ComboBox>(this, "ComboBox2");
   ComboBox2->setParent(Panel1);
   ComboBox2->setStyle(ui::ComboStyle::DropDownList);
-  ComboBox2->setItems(operadores());
+  ComboBox2->setItems(std::vector<std::string>(kOperadores.begin(), kOperadores.end()));
   ComboBox2->setLayout({.widthChars = 10});
   Word_Search = &ui::create<ui::Edit>(this, "Word_Search");
   Word_Search->setParent(Panel1);

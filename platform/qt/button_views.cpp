@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -12,22 +15,89 @@ namespace korva::qt {
 
 namespace {
 
+// Glyphs drawn here: the style has no search picture, and its blank page and pale bin read as
+// disabled buttons beside the other tool-bar images.
+QIcon drawnGlyph(const QString& name) {
+  enum class Shape { None, Novo, Exclui, Localiza, Filtro };
+  Shape shape = Shape::None;
+  if (name.contains(QLatin1String("novo")) || name.contains(QLatin1String("new")) ||
+      name.contains(QLatin1String("inclui"))) {
+    shape = Shape::Novo;
+  } else if (name.contains(QLatin1String("exclui")) || name.contains(QLatin1String("delete"))) {
+    shape = Shape::Exclui;
+  } else if (name.contains(QLatin1String("localiza"))) {
+    shape = Shape::Localiza;
+  } else if (name.contains(QLatin1String("filtro")) || name.contains(QLatin1String("filter"))) {
+    shape = Shape::Filtro;
+  }
+  if (shape == Shape::None) return {};
+
+  constexpr int kSize = 32;
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(0x1f, 0x2a, 0x44);
+  switch (shape) {
+    case Shape::Novo: {
+      // A page with a folded corner and a green plus over its lower right.
+      QPainterPath page;
+      page.moveTo(5, 2);
+      page.lineTo(19, 2);
+      page.lineTo(26, 9);
+      page.lineTo(26, 29);
+      page.lineTo(5, 29);
+      page.closeSubpath();
+      painter.setPen(QPen(ink, 2));
+      painter.setBrush(Qt::white);
+      painter.drawPath(page);
+      painter.drawPolyline(QPolygonF({QPointF(19, 2), QPointF(19, 9), QPointF(26, 9)}));
+      painter.setPen(QPen(QColor(0x0a, 0x8a, 0x2a), 5, Qt::SolidLine, Qt::FlatCap));
+      painter.drawLine(QPointF(22, 15), QPointF(22, 31));
+      painter.drawLine(QPointF(14, 23), QPointF(30, 23));
+      break;
+    }
+    case Shape::Exclui:
+      // A red cross.
+      painter.setPen(QPen(QColor(0xc0, 0x1c, 0x1c), 6, Qt::SolidLine, Qt::RoundCap));
+      painter.drawLine(QPointF(7, 7), QPointF(25, 25));
+      painter.drawLine(QPointF(25, 7), QPointF(7, 25));
+      break;
+    case Shape::Localiza:
+      // A magnifying glass.
+      painter.setPen(QPen(ink, 3));
+      painter.setBrush(QColor(0xd8, 0xe8, 0xff));
+      painter.drawEllipse(QPointF(13, 13), 9, 9);
+      painter.setPen(QPen(ink, 5, Qt::SolidLine, Qt::RoundCap));
+      painter.drawLine(QPointF(20, 20), QPointF(28, 28));
+      break;
+    case Shape::Filtro: {
+      // A funnel.
+      painter.setPen(QPen(ink, 2));
+      painter.setBrush(QColor(0x3a, 0x6e, 0xc8));
+      painter.drawPolygon(QPolygonF({QPointF(3, 4), QPointF(29, 4), QPointF(19, 16),
+                                     QPointF(19, 28), QPointF(13, 24), QPointF(13, 16)}));
+      break;
+    }
+    case Shape::None:
+      break;
+  }
+  painter.end();
+  return QIcon(pixmap);
+}
+
 // Tool-bar images by the words their names use; a glyph we do not know shows no image.
 QIcon glyphIcon(const std::string& glyph) {
   if (glyph.empty()) return {};
   const QString name = toQt(glyph).toLower();
+  if (QIcon drawn = drawnGlyph(name); !drawn.isNull()) return drawn;
   struct Entry {
     const char* word;
     QStyle::StandardPixmap pixmap;
   };
   static const Entry kEntries[] = {
-      {"novo", QStyle::SP_FileIcon},
-      {"new", QStyle::SP_FileIcon},
-      {"inclui", QStyle::SP_FileIcon},
       {"altera", QStyle::SP_FileDialogDetailedView},
       {"edit", QStyle::SP_FileDialogDetailedView},
-      {"exclui", QStyle::SP_TrashIcon},
-      {"delete", QStyle::SP_TrashIcon},
       {"grava", QStyle::SP_DialogSaveButton},
       {"salva", QStyle::SP_DialogSaveButton},
       {"save", QStyle::SP_DialogSaveButton},

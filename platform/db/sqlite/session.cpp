@@ -285,16 +285,21 @@ void Session::exec(std::string_view sql) {
   if (rc != SQLITE_DONE) raise(rc, sql);
 }
 
-void Session::raise(int rc, std::string_view diagnosticSql) {
+void Session::raise(int rc, std::string_view diagnosticSql, std::string_view engineSql) {
   if (pending_) {
     std::exception_ptr e = std::move(pending_);
     pending_ = nullptr;
     std::rethrow_exception(e);
   }
-  const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
-  std::string message =
+  int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+  if (code == SQLITE_OK) code = rc;
+  std::string engineMessage =
       db_ && sqlite3_errcode(db_) != SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-  throw SqliteError(message, code != SQLITE_OK ? code : rc, maskSecrets(diagnosticSql));
+  // Reading the catalogue runs statements of its own: the engine's text is taken first.
+  if (db_ && needsConstraintCatalog(code)) constraints_.refresh(db_);
+  std::string message =
+      oracleMessage(code, engineMessage, engineSql, constraints_).value_or(engineMessage);
+  throw SqliteError(message, code, maskSecrets(diagnosticSql), std::move(engineMessage));
 }
 
 std::unique_ptr<DriverStatement> Session::prepare(std::string_view sql) {

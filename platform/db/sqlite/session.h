@@ -18,6 +18,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/driver.h"
+#include "platform/db/sqlite/engine_errors.h"
 #include "platform/db/sqlite/registry.h"
 #include "platform/db/sqlite/sqlite_driver.h"
 #include "platform/db/sqlite/translator.h"
@@ -28,16 +29,22 @@ struct sqlite3_value;
 
 namespace korva::db::sqlite {
 
-// A failure of the engine: the engine's message and extended result code. The statement
-// text is kept apart, for diagnostics only (secrets masked, bound values never included).
+// A failure of the engine with its extended result code. The message is what the user sees:
+// the ERP database's own words for constraint and lock failures, else the engine's text. The
+// engine's text and the statement are kept apart, for diagnostics only (secrets masked, bound
+// values never included).
 class SqliteError : public DatabaseError {
  public:
-  SqliteError(const std::string& message, int code, std::string sql)
-      : DatabaseError(message, code), sql_(std::move(sql)) {}
+  SqliteError(const std::string& message, int code, std::string sql, std::string engineMessage = {})
+      : DatabaseError(message, code),
+        sql_(std::move(sql)),
+        engineMessage_(engineMessage.empty() ? message : std::move(engineMessage)) {}
   const std::string& sql() const noexcept { return sql_; }
+  const std::string& engineMessage() const noexcept { return engineMessage_; }
 
  private:
   std::string sql_;
+  std::string engineMessage_;
 };
 
 // Prepared handles of one engine statement text; idle ones wait here for the next user.
@@ -90,7 +97,9 @@ class Session final : public DriverConnection,
   // Runs a short statement of the engine's own (BEGIN, COMMIT, SAVEPOINT ...).
   void exec(std::string_view sql);
   // Throws the exception a routine raised inside the engine, or an SqliteError for rc.
-  [[noreturn]] void raise(int rc, std::string_view diagnosticSql);
+  // `engineSql` is the engine statement that failed, when the caller knows it: it names the
+  // table of a foreign-key failure.
+  [[noreturn]] void raise(int rc, std::string_view diagnosticSql, std::string_view engineSql = {});
   void setPendingException(std::exception_ptr e) { pending_ = std::move(e); }
 
   void refreshClock();
@@ -135,6 +144,7 @@ class Session final : public DriverConnection,
   std::map<std::string, std::int64_t, std::less<>> currval_;
   double clockOffset_ = 0.0;
   std::exception_ptr pending_;
+  ConstraintCatalog constraints_;
   std::chrono::steady_clock::time_point busySince_;
   std::minstd_rand random_;
 

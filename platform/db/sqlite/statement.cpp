@@ -10,7 +10,12 @@ namespace korva::db::sqlite {
 
 namespace {
 
-const std::vector<ColumnInfo> kNoColumns;
+// Function-local: other files' start-up and shut-down code may ask a statement for its columns
+// whatever the order in which this file's own objects are made and destroyed.
+const std::vector<ColumnInfo>& noColumns() {
+  static const std::vector<ColumnInfo> none;
+  return none;
+}
 
 constexpr std::string_view kBlockSavepoint = "SAVEPOINT \"KORVA$BLOCK\"";
 constexpr std::string_view kBlockRelease = "RELEASE \"KORVA$BLOCK\"";
@@ -133,7 +138,7 @@ bool Statement::returnsRows() const {
 }
 
 const std::vector<ColumnInfo>& Statement::columns() const {
-  return stmt_ ? entry_->columns : kNoColumns;
+  return stmt_ ? entry_->columns : noColumns();
 }
 
 void Statement::startPlain() {
@@ -160,7 +165,7 @@ void Statement::bufferAllRows() {
       }
       if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt_);
-        session_->raise(rc, diagnosticSql());
+        session_->raise(rc, diagnosticSql(), translation_->sql);
       }
       break;
     }
@@ -191,7 +196,7 @@ bool Statement::stepPlain() {
   if (rc == SQLITE_DONE) return false;
   sqlite3_reset(stmt_);
   state_ = State::Ready;
-  session_->raise(rc, diagnosticSql());
+  session_->raise(rc, diagnosticSql(), translation_->sql);
 }
 
 bool Statement::next() {
@@ -349,7 +354,7 @@ std::int64_t Statement::runStep(std::size_t index, const BlockStep& step) {
     }
     if (rc != SQLITE_DONE) {
       sqlite3_reset(stmt);
-      s.raise(rc, diagnosticSql());
+      s.raise(rc, diagnosticSql(), step.sql);
     }
   }
   if (step.type != BlockStep::Type::Call) return changed;

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -145,6 +147,42 @@ TEST_F(RenderTest, EveryControlKindGetsItsWidgetWithTheModelsState) {
   EXPECT_EQ(novo->toolTip(), QString("Inclui um registro"));
   EXPECT_EQ(novo->focusPolicy(), Qt::NoFocus);
   EXPECT_FALSE(novo->icon().isNull());
+}
+
+// The share of a glyph a person reads: opaque pixels that are dark or strongly coloured.
+double inkShare(const QIcon& icon) {
+  const QImage image = icon.pixmap(24, 24).toImage();
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() >= 128 && (c.lightness() < 110 || c.hsvSaturation() > 120)) ++ink;
+    }
+  }
+  return image.isNull() ? 0.0 : static_cast<double>(ink) / (image.width() * image.height());
+}
+
+TEST_F(RenderTest, ToolBarGlyphsOfTheFrameworkWindowsHaveAPictureThatReadsAsEnabled) {
+  auto& form = makeForm("FGlifos", "Glifos");
+  auto& bar = add<ui::ToolBar>(form, "ToolBar1");
+  const char* const glyphs[] = {"novo",    "altera", "exclui", "localiza", "filtro",
+                                "imprime", "grava",  "sair",   "ok",       "cancela"};
+  std::vector<ui::SpeedButton*> buttons;
+  for (const char* glyph : glyphs) {
+    auto& button = add<ui::SpeedButton>(form, std::string("b_") + glyph, &bar);
+    button.setCaption(glyph);
+    button.setFlat(true);
+    button.setGlyph(glyph);
+    buttons.push_back(&button);
+  }
+  ASSERT_NE(showAndActivate(form), nullptr);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    auto* button = widget<QToolButton>(*buttons[i]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->icon().isNull()) << glyphs[i];
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << glyphs[i];
+    EXPECT_GE(inkShare(button->icon()), 0.08) << glyphs[i];
+  }
 }
 
 TEST_F(RenderTest, LayoutPutsCaptionsBesideEditorsAndLetsGridsFillTheirSpace) {
