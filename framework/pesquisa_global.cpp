@@ -258,7 +258,7 @@ void TF_PesquisaGlobalXE::Localiza() {
   } else if (op == "Finalizado") {
     comparison = expression + " LIKE :" + kParametro;
     value = "%" + value;
-  } else if (std::ranges::find(operadores(), op) != operadores().end()) {
+  } else if (std::find(kOperadores.begin(), kOperadores.end(), op) != kOperadores.end()) {
     comparison = expression + " " + op + " :" + kParametro;
   } else {
     throw Error("Escolha o operador da pesquisa.");
