@@ -265,6 +265,47 @@ std::optional<std::string> TF_ParametrosVendaDetalhe::TextoDadosAdicionaisDanfe(
   return TabSheet5->mmDados->text();
 }
 
+std::string TF_ParametrosVendaDetalhe::NomeEmpresa() {
+  const Value empresa = tabela().fieldByName("CODIGO_EMPRESA").value();
+  if (empresa.isNull()) return {};
+  if (!Q_Empresa->active()) Q_Empresa->open();
+  if (!Q_Empresa->locate("CODIGO_EMPRESA", empresa)) return {};
+  return Q_Empresa->fieldByName("NOME").asText();
+}
+
+bool TF_ParametrosVendaDetalhe::PossuiPermissaoTipoAgente(const Value& empresa) {
+  Q_Permissao_Agente->close();
+  Q_Permissao_Agente->paramByName("id_parametro")
+      .setAsFloat(empresa.isNull() ? 0 : empresa.asFloat());
+  Q_Permissao_Agente->open();
+  return !Q_Permissao_Agente->isEmpty();
+}
+
+// Built with the ICMS tab, which owns the account datasets and their rules.
+void TF_ParametrosVendaDetalhe::verifica_conta_contabil(double) {
+  throw Error("verifica_conta_contabil: ainda não disponível");
+}
+
+std::optional<parameters::ParametrosVendaEditor::ContaAberta>
+TF_ParametrosVendaDetalhe::ContaContabilIcms() const {
+  throw Error("Q_ContaContabil: ainda não disponível");
+}
+
+std::optional<parameters::ParametrosVendaEditor::ContaAberta>
+TF_ParametrosVendaDetalhe::ContaContabilIcmsStAntecipado() const {
+  throw Error("Q_ContaContabilAnt: ainda não disponível");
+}
+
+// Built with the Safe Trace step of the save.
+int TF_ParametrosVendaDetalhe::ClientesSafeTrace() {
+  throw Error("Q_ClientesSafeTrace: ainda não disponível");
+}
+
+// Built with the price-table step of the save.
+bool TF_ParametrosVendaDetalhe::ExisteInconsistenciaNumeroTabela(bool, const Value&) {
+  throw Error("ExisteInconsistenciaNumeroTabela: ainda não disponível");
+}
+
 bool TF_ParametrosVendaDetalhe::registroNovo() const {
   return tabela().state() == db::DatasetState::Insert;
 }

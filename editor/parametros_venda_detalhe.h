@@ -58,6 +58,14 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
   // ---- what the list window reads
   framework::TCF_DetailGridXE& janela() override { return *this; }
   std::optional<std::string> TextoDadosAdicionaisDanfe() const override;
+  std::string NomeEmpresa() override;
+  bool PossuiPermissaoTipoAgente(const Value& empresa) override;
+  int PlanoContasUnificado() const override { return plano_contas_unificado; }
+  void verifica_conta_contabil(double codigoEmpenho) override;
+  std::optional<ContaAberta> ContaContabilIcms() const override;
+  std::optional<ContaAberta> ContaContabilIcmsStAntecipado() const override;
+  int ClientesSafeTrace() override;
+  bool ExisteInconsistenciaNumeroTabela(bool filtraEmpresa, const Value& empresa) override;
 
   parameters::TF_ParametrosVenda& lista() const { return lista_; }
   // The record: the list window's data source over its MainTable.

@@ -23,11 +23,37 @@ class TF_ParametrosVenda;
 // module, so the window reaches it through this interface and a factory given at creation.
 class ParametrosVendaEditor {
  public:
+  // An account dataset of the editor (`Q_ContaContabil`, `Q_ContaContabilAnt`) as the save
+  // reads it.
+  struct ContaAberta {
+    double codigo_conta_contabil = 0;
+    int possui_centro_custo = 0;
+    int possui_objeto_custo = 0;
+  };
+
   virtual ~ParametrosVendaEditor() = default;
   virtual framework::TCF_DetailGridXE& janela() = 0;
   // The whole text of the DANFE additional-data memo (`mmDados`); nullopt while the editor
   // has no such memo.
   virtual std::optional<std::string> TextoDadosAdicionaisDanfe() const = 0;
+
+  // ---- what the save validation reads of the editor
+  // The name (`Q_Empresa`.`nome`) of the record's company; "" when the selector does not list it.
+  virtual std::string NomeEmpresa() = 0;
+  // Reopens `Q_Permissao_Agente` for the company; whether it has a row.
+  virtual bool PossuiPermissaoTipoAgente(const Value& empresa) = 0;
+  // `plano_contas_unificado`: 1 when the company works with the unified chart of accounts.
+  virtual int PlanoContasUnificado() const = 0;
+  // The account rule of the ICMS guide (`verifica_conta_contabil`): reopens `Q_ContaContabil`
+  // for the commitment and sets the cost object (row and looks) after its account.
+  virtual void verifica_conta_contabil(double codigoEmpenho) = 0;
+  // `Q_ContaContabil` and `Q_ContaContabilAnt` as they stand; nullopt while closed.
+  virtual std::optional<ContaAberta> ContaContabilIcms() const = 0;
+  virtual std::optional<ContaAberta> ContaContabilIcmsStAntecipado() const = 0;
+  // The clients enrolled in the Safe Trace integration (`Q_ClientesSafeTrace`).
+  virtual int ClientesSafeTrace() = 0;
+  // The duplicate price-table numbers check; true after its warning when it found some.
+  virtual bool ExisteInconsistenciaNumeroTabela(bool filtraEmpresa, const Value& empresa) = 0;
 };
 
 class TF_ParametrosVenda : public framework::TCF_EntryGridXE {

@@ -44,6 +44,31 @@ class EditorSimples : public framework::TCF_DetailGridXE, public ParametrosVenda
   framework::TCF_DetailGridXE& janela() override { return *this; }
   std::optional<std::string> TextoDadosAdicionaisDanfe() const override { return mmDados->text(); }
 
+  // The editor's inputs of the save validation, as each test sets them.
+  std::string NomeEmpresa() override { return nomeEmpresa; }
+  bool PossuiPermissaoTipoAgente(const Value&) override { return permissaoTipoAgente; }
+  int PlanoContasUnificado() const override { return planoContasUnificado; }
+  void verifica_conta_contabil(double codigoEmpenho) override {
+    empenhosVerificados.push_back(codigoEmpenho);
+  }
+  std::optional<ContaAberta> ContaContabilIcms() const override { return contaIcms; }
+  std::optional<ContaAberta> ContaContabilIcmsStAntecipado() const override {
+    return contaIcmsStAntecipado;
+  }
+  int ClientesSafeTrace() override { return clientesSafeTrace; }
+  bool ExisteInconsistenciaNumeroTabela(bool, const Value&) override {
+    return numerosTabelaRepetidos;
+  }
+
+  std::string nomeEmpresa;
+  bool permissaoTipoAgente = false;
+  int planoContasUnificado = 0;
+  std::vector<double> empenhosVerificados;
+  std::optional<ContaAberta> contaIcms;
+  std::optional<ContaAberta> contaIcmsStAntecipado;
+  int clientesSafeTrace = 0;
+  bool numerosTabelaRepetidos = false;
+
   ui::DBEdit* empresa = nullptr;
   ui::DBEdit* limite = nullptr;
   ui::Memo* mmDados = nullptr;

@@ -1,0 +1,138 @@
+#include "parameters/validacao_gravacao.h"
+
+#include "framework/detail_grid.h"
+#include "parameters/parametros_venda.h"
+#include "platform/core/errors.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+
+namespace korva::parameters {
+
+Mensagem Mensagem::erro(std::string texto) {
+  return {ui::MessageKind::Dialog, ui::MessageIcon::Error, std::move(texto), {}};
+}
+
+Mensagem Mensagem::aviso(std::string texto) {
+  return {ui::MessageKind::Dialog, ui::MessageIcon::Warning, std::move(texto), {}};
+}
+
+Mensagem Mensagem::simples(std::string texto) {
+  return {ui::MessageKind::Plain, ui::MessageIcon::None, std::move(texto), {}};
+}
+
+Mensagem Mensagem::caixa(std::string titulo, ui::MessageIcon icon, std::string texto) {
+  return {ui::MessageKind::Box, icon, std::move(texto), std::move(titulo)};
+}
+
+ValidacaoGravacao::ValidacaoGravacao(TF_ParametrosVenda& lista, db::Dataset& registro,
+                                     ParametrosVendaEditor* editor, PlanoGravacao& plano)
+    : lista(lista), registro(registro), editor(editor), plano(plano) {}
+
+void ValidacaoGravacao::executa() {
+  passosIniciais();
+  passosChavesContas();
+  passosCadastros();
+  registraJobsLembreteCancelamento();
+  passoSafeTrace();
+  registraJobsProcessos();
+  passosFaturamento();
+  passosIntegracoes();
+}
+
+// ---- the row --------------------------------------------------------------------------------
+
+bool ValidacaoGravacao::novo() const {
+  return registro.state() == db::DatasetState::Insert;
+}
+
+db::Field& ValidacaoGravacao::campo(std::string_view coluna) const {
+  return registro.fieldByName(coluna);
+}
+
+bool ValidacaoGravacao::ligado(std::string_view coluna) const {
+  const Value valor = campo(coluna).value();
+  return !valor.isNull() && valor.asFloat() == 1;
+}
+
+bool ValidacaoGravacao::vazio(std::string_view coluna) const {
+  const Value valor = campo(coluna).value();
+  return valor.isNull() || valor.asText().empty();
+}
+
+double ValidacaoGravacao::numero(std::string_view coluna) const {
+  const Value valor = campo(coluna).value();
+  return valor.isNull() ? 0 : valor.asFloat();
+}
+
+void ValidacaoGravacao::escreve(std::string_view coluna, const Value& valor) {
+  db::Field& f = campo(coluna);
+  if (f.value() == valor) return;
+  f.setValue(valor);
+}
+
+Value ValidacaoGravacao::valorGravado(std::string_view coluna) const {
+  return campo(coluna).oldValue();
+}
+
+// ---- the editor window ----------------------------------------------------------------------
+
+namespace {
+
+ui::Component* componente(ParametrosVendaEditor* editor, std::string_view nome) {
+  if (!editor || nome.empty()) return nullptr;
+  return editor->janela().findComponentDeep(nome);
+}
+
+}  // namespace
+
+void ValidacaoGravacao::foca(std::string_view controle) {
+  auto* c = dynamic_cast<ui::Control*>(componente(editor, controle));
+  if (c && c->canFocus()) editor->janela().setActiveControl(c);
+}
+
+bool ValidacaoGravacao::temFoco(std::string_view controle) const {
+  auto* c = dynamic_cast<ui::Control*>(componente(editor, controle));
+  return c && editor->janela().activeControl() == c;
+}
+
+void ValidacaoGravacao::mostraPagina(std::string_view paginas, std::string_view pagina) {
+  auto* control = dynamic_cast<ui::PageControl*>(componente(editor, paginas));
+  auto* sheet = dynamic_cast<ui::TabSheet*>(componente(editor, pagina));
+  if (control && sheet && sheet->pageControl() == control) control->setActivePage(sheet);
+}
+
+std::string ValidacaoGravacao::textoControle(std::string_view controle,
+                                             std::string_view coluna) const {
+  if (auto* edit = dynamic_cast<ui::Edit*>(componente(editor, controle))) return edit->text();
+  const Value valor = campo(coluna).value();
+  return valor.isNull() ? std::string() : valor.asText();
+}
+
+// ---- messages -------------------------------------------------------------------------------
+
+void ValidacaoGravacao::mostra(const Mensagem& m) {
+  switch (m.kind) {
+    case ui::MessageKind::Dialog:
+      ui::messageDlg(m.texto, m.icon, ui::MessageButtons::ok());
+      break;
+    case ui::MessageKind::Box:
+      ui::messageBox(m.texto, m.titulo, m.icon, ui::MessageButtons::ok());
+      break;
+    case ui::MessageKind::Plain:
+      ui::showMessage(m.texto);
+      break;
+  }
+}
+
+void ValidacaoGravacao::recusa(const Mensagem& mensagem, std::string_view foco) {
+  mostra(mensagem);
+  foca(foco);
+  interrompe();
+}
+
+void ValidacaoGravacao::interrompe() {
+  throw Abort();
+}
+
+}  // namespace korva::parameters

@@ -1,0 +1,105 @@
+#pragma once
+
+// The save validation of a parameter record: every check a record passes before it is written,
+// in a fixed order; the first refusal ends the save. It runs in the save's plan, with no
+// transaction open, so that no write lock is held while a message or a question is on screen:
+// it reads, writes derived values into the row (keys looked up from typed codes, computed flags,
+// defaults, cleared columns), asks and refuses. The writes on the server it decides on are
+// recorded in the plan and run when the save applies it, in the save's one transaction.
+//
+// The steps are grouped in files by subject; this class holds what every step needs.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/value.h"
+#include "platform/ui/services.h"
+
+namespace korva::db {
+class Dataset;
+class Field;
+}  // namespace korva::db
+
+namespace korva::parameters {
+
+class ParametrosVendaEditor;
+class TF_ParametrosVenda;
+class PlanoGravacao;
+
+// A message of the validation: its box, icon, caption and text.
+struct Mensagem {
+  ui::MessageKind kind = ui::MessageKind::Dialog;
+  ui::MessageIcon icon = ui::MessageIcon::Error;
+  std::string texto;
+  std::string titulo;  // Box only
+
+  static Mensagem erro(std::string texto);
+  static Mensagem aviso(std::string texto);
+  // The simplest message box: the text alone.
+  static Mensagem simples(std::string texto);
+  // The application's message box with a caption.
+  static Mensagem caixa(std::string titulo, ui::MessageIcon icon, std::string texto);
+};
+
+class ValidacaoGravacao {
+ public:
+  // `editor` is nullptr when the row is posted outside the editor (the checks that read the
+  // editor then read the row alone).
+  ValidacaoGravacao(TF_ParametrosVenda& lista, db::Dataset& registro, ParametrosVendaEditor* editor,
+                    PlanoGravacao& plano);
+
+  // Runs every step in order. A refusal shows its message and throws Abort; a database error
+  // propagates. Values written into the row before the refusal stay in it.
+  void executa();
+
+  TF_ParametrosVenda& lista;
+  db::Dataset& registro;
+  ParametrosVendaEditor* editor;
+  PlanoGravacao& plano;
+
+  // ---- the row
+  // A new record (insert state).
+  bool novo() const;
+  db::Field& campo(std::string_view coluna) const;
+  // A switch is on when its value is exactly 1.
+  bool ligado(std::string_view coluna) const;
+  // Null, or the empty text.
+  bool vazio(std::string_view coluna) const;
+  // The value as a number, 0 when null.
+  double numero(std::string_view coluna) const;
+  // Writes the value; a column that already holds it is left alone (the row is not dirtied).
+  void escreve(std::string_view coluna, const Value& valor);
+  void limpa(std::string_view coluna) { escreve(coluna, Value()); }
+  // The value read from the database before this edit (Null for a new record).
+  Value valorGravado(std::string_view coluna) const;
+
+  // ---- the editor window, by designed name; nothing happens when the control is absent
+  // Gives the control the focus when it can take it.
+  void foca(std::string_view controle);
+  bool temFoco(std::string_view controle) const;
+  // Makes `pagina` the active page of the page control `paginas`.
+  void mostraPagina(std::string_view paginas, std::string_view pagina);
+  // The control's text; the bound column's text while the control does not exist.
+  std::string textoControle(std::string_view controle, std::string_view coluna) const;
+
+  // ---- messages
+  void mostra(const Mensagem& mensagem);
+  // Shows the message, focuses `foco` (when given) and stops the save silently.
+  [[noreturn]] void recusa(const Mensagem& mensagem, std::string_view foco = {});
+  // Stops the save silently (the message was shown already).
+  [[noreturn]] void interrompe();
+
+ private:
+  void passosIniciais();      // early checks and defaults
+  void passosChavesContas();  // categories, derived keys, ICMS and accounting
+  void passosCadastros();     // price tables, stock, layouts, expenses, warehouses, entities
+  void passoSafeTrace();      // the Safe Trace integration and its client reset
+  void passosFaturamento();   // collection species, toll expense, billing quota, dispatch hour
+  void passosIntegracoes();   // pre-registration, Fundeinfra, registration type … Multi CTe
+  // The jobs of the automatic processes, at their two points of the order.
+  void registraJobsLembreteCancelamento();
+  void registraJobsProcessos();
+};
+
+}  // namespace korva::parameters
