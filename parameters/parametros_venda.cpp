@@ -6,6 +6,8 @@
 #include "session/global_library.h"
 #include "parameters/funcoes_venda.h"
 #include "parameters/parametros_record.h"
+#include "parameters/plano_gravacao.h"
+#include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -146,6 +148,9 @@ void TF_ParametrosVenda::MainTableAfterOpen(db::Dataset& dataset) {
 
 void TF_ParametrosVenda::MainTableBeforePost(db::Dataset& dataset) {
   if (ValidacaoGravacao) ValidacaoGravacao(*this, dataset);
+  PlanoGravacao plano;
+  parameters::ValidacaoGravacao(*this, dataset, F_ParametrosVendaDetalhe, plano).executa();
+  plano.aplica(dataset.connection());
 }
 
 void TF_ParametrosVenda::MainTableAfterPost(db::Dataset& dataset) {
