@@ -1,0 +1,584 @@
+// The jobs of the automatic processes through a save's plan and apply: each case starts from a
+// few parameter rows and jobs, saves one company and checks the job queue and every company's
+// row.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parameters/horas.h"
+#include "parameters/jobs_gravacao.h"
+#include "platform/core/errors.h"
+#include "record_fixture.h"
+
+namespace korva::parameters::testing {
+namespace {
+
+using jobs::Processo;
+
+// No hour / no number.
+constexpr int kNulo = -1;
+
+int hhmm(int h, int m) {
+  return h * 60 + m;
+}
+
+// Answers the questions from a list and keeps what was shown.
+class InteracaoRoteirizada : public jobs::InteracaoJobs {
+ public:
+  std::deque<bool> respostas;
+  std::vector<std::string> perguntas;
+  std::string recusada;
+  std::string foco;
+
+  [[noreturn]] void recusa(const std::string& aviso, std::string_view f) override {
+    recusada = aviso;
+    foco = std::string(f);
+    throw Abort();
+  }
+  [[noreturn]] void interrompe() override { throw Abort(); }
+  bool confirma(const std::string& pergunta) override {
+    perguntas.push_back(pergunta);
+    if (respostas.empty()) return false;
+    const bool sim = respostas.front();
+    respostas.pop_front();
+    return sim;
+  }
+  std::string textoRotina() override { return rotina; }
+  std::string rotina = "KORVA_FIN.PKG_CLIENTE.BLOQUEIO_INADIMPLENCIA";
+};
+
+struct LinhaInicial {
+  int empresa;
+  int ligado;   // the switch
+  int minutos;  // kNulo: null hour
+  int numero;   // kNulo: null number
+};
+
+struct JobEsperado {
+  std::int64_t job;
+  int minutos;
+  bool operator==(const JobEsperado&) const = default;
+};
+
+struct LinhaEsperada {
+  int empresa;
+  int minutos;
+  int numero;
+  bool operator==(const LinhaEsperada&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const JobEsperado& j) {
+  return os << "job " << j.job << " às " << horas::textoDeMinutos(j.minutos);
+}
+std::ostream& operator<<(std::ostream& os, const LinhaEsperada& l) {
+  return os << "empresa " << l.empresa << " hora " << l.minutos << " job " << l.numero;
+}
+
+class JobsTest : public RecordTest {
+ protected:
+  void SetUp() override {
+    RecordTest::SetUp();
+    // A job of something else: the next free number is 8.
+    criaJob(7, hhmm(3, 0), " begin null; end; ");
+  }
+
+  void criaJob(std::int64_t job, int minutos, const std::string& what) {
+    exec(
+        "INSERT INTO DBA_JOBS (JOB, NEXT_DATE, INTERVAL, WHAT) VALUES (:j, TRUNC(SYSDATE) + 1 + "
+        ":h, 'trunc(SYSDATE) + 1', :w)",
+        {{"j", Value(job)}, {"h", Value(horas::fracaoDeMinutos(minutos))}, {"w", Value(what)}});
+  }
+
+  void preparaLinha(const jobs::ProcessoJob& p, const LinhaInicial& l) {
+    const std::string numero =
+        p.colunaNumeroJob.empty() ? std::string() : ", " + std::string(p.colunaNumeroJob) + " = :n";
+    Binds binds = {{"l", Value(l.ligado)},
+                   {"h", l.minutos == kNulo ? Value() : Value(horas::fracaoDeMinutos(l.minutos))},
+                   {"c", Value(l.empresa)}};
+    if (!numero.empty()) binds.push_back({"n", l.numero == kNulo ? Value() : Value(l.numero)});
+    exec("UPDATE korva_ven.parametros SET " + std::string(p.chave) + " = :l, " +
+             std::string(p.colunaHora) + " = :h" + numero + " WHERE CODIGO_EMPRESA = :c",
+         binds);
+  }
+
+  // Plans the save of one company as the editor leaves it (the switch, the hour text and the
+  // fraction the hour field writes) and applies it with the row in one transaction.
+  // Returns false when the plan stopped the save.
+  bool grava(Processo processo, int empresa, bool novo, int ligado, const std::string& texto) {
+    const jobs::ProcessoJob& p = jobs::processo(processo);
+    registro_ = openRecord();
+    if (novo) {
+      registro_->insert();
+      registro_->fieldByName("CODIGO_EMPRESA").setValue(Value(empresa));
+    } else {
+      moveTo(*registro_, empresa);
+      registro_->edit();
+    }
+    registro_->fieldByName(p.chave).setValue(Value(ligado));
+    registro_->fieldByName(p.colunaTextoHora).setValue(Value(texto));
+    const int minutos = horas::minutosDoTexto(texto);
+    const Value atual = registro_->fieldByName(p.colunaHora).value();
+    const bool muda =
+        atual.isNull() ? !texto.empty() : horas::minutosDaFracao(atual.asFloat()) != minutos;
+    if (muda) {
+      registro_->fieldByName(p.colunaHora).setValue(Value(horas::fracaoDeMinutos(minutos)));
+    }
+    std::function<void(db::Connection&)> aplica;
+    try {
+      aplica = jobs::aplicacaoJobs(*registro_, jobs::planejaJobs(*registro_, ui_, {processo}));
+    } catch (const Abort&) {
+      return false;
+    }
+    connection_->startTransaction();
+    aplica(*connection_);
+    registro_->post();
+    registro_->applyUpdates();
+    connection_->commit();
+    registro_->commitUpdates();
+    return true;
+  }
+
+  std::vector<JobEsperado> filaDeJobs() {
+    std::vector<JobEsperado> fila;
+    auto statement = connection_->driverConnection().prepare(
+        "SELECT JOB, NEXT_DATE - TRUNC(NEXT_DATE) FROM DBA_JOBS ORDER BY JOB");
+    while (statement->next()) {
+      fila.push_back({statement->column(0).asInteger(),
+                      horas::minutosDaFracao(statement->column(1).asFloat())});
+    }
+    return fila;
+  }
+
+  // Every company's row that holds an hour or a number of the process.
+  std::vector<LinhaEsperada> linhas(const jobs::ProcessoJob& p) {
+    const std::string numero =
+        p.colunaNumeroJob.empty() ? std::string("NULL") : std::string(p.colunaNumeroJob);
+    auto statement = connection_->driverConnection().prepare(
+        "SELECT CODIGO_EMPRESA, " + std::string(p.colunaHora) + ", " + numero +
+        " FROM korva_ven.parametros WHERE " + std::string(p.colunaHora) + " IS NOT NULL OR " +
+        numero + " IS NOT NULL ORDER BY CODIGO_EMPRESA");
+    std::vector<LinhaEsperada> resultado;
+    while (statement->next()) {
+      const Value hora = statement->column(1);
+      const Value n = statement->column(2);
+      resultado.push_back({static_cast<int>(statement->column(0).asInteger()),
+                           hora.isNull() ? kNulo : horas::minutosDaFracao(hora.asFloat()),
+                           n.isNull() ? kNulo : static_cast<int>(n.asInteger())});
+    }
+    return resultado;
+  }
+
+  InteracaoRoteirizada ui_;
+  std::unique_ptr<db::Dataset> registro_;
+};
+
+std::string pergunta(const char* hora, bool cancelamento) {
+  return std::string("Atenção! Já existe um outro JOB cadastrado no horário: ") + hora +
+         (cancelamento ? "  , desejá realmente alterar o horário do JOB?"
+                       : "  , deseja realmente alterar o horário do JOB?");
+}
+
+constexpr const char* kCancelamentoSemHora =
+    "É necessário informar o horário para o cancelamento dos pedidos! Verifique a Aba Pedido.";
+constexpr const char* kHoraInvalida = "Atenção! Hora Inválida. Por favor verifique.";
+
+struct Caso {
+  const char* nome;
+  Processo processo;
+  std::vector<LinhaInicial> linhas;
+  std::vector<JobEsperado> jobs;  // besides job 7
+  int empresa;
+  bool novo;
+  int ligado;
+  const char* texto;
+  std::vector<bool> respostas;
+  // Expected
+  bool gravado;
+  std::vector<std::string> perguntas;
+  std::string recusa;
+  std::vector<JobEsperado> fila;  // the whole queue
+  std::vector<LinhaEsperada> resultado;
+};
+
+const Caso kCasos[] = {
+    {"primeira empresa liga o cancelamento",
+     Processo::CancelamentoPedido,
+     {},
+     {},
+     1,
+     false,
+     1,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(6, 0)}},
+     {{1, hhmm(6, 0), 8}}},
+    {"segunda empresa na mesma hora já gravada adota o job",
+     Processo::CancelamentoPedido,
+     {{1, 1, hhmm(6, 0), 5}, {2, 0, hhmm(6, 0), kNulo}},
+     {{5, hhmm(6, 0)}},
+     2,
+     false,
+     1,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{5, hhmm(6, 0)}, {7, hhmm(3, 0)}},
+     {{1, hhmm(6, 0), 5}, {2, hhmm(6, 0), 5}}},
+    {"segunda empresa na mesma hora, gravada outra: move e copia",
+     Processo::CancelamentoPedido,
+     {{1, 1, hhmm(6, 0), 5}, {2, 0, hhmm(9, 0), kNulo}},
+     {{5, hhmm(6, 0)}},
+     2,
+     false,
+     1,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(6, 0)}},
+     {{1, hhmm(6, 0), 8}, {2, hhmm(6, 0), 8}}},
+    {"segunda empresa na mesma hora, sem hora gravada: move e copia",
+     Processo::CancelamentoPedido,
+     {{1, 1, hhmm(6, 0), 5}, {2, 0, kNulo, kNulo}},
+     {{5, hhmm(6, 0)}},
+     2,
+     false,
+     1,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(6, 0)}},
+     {{1, hhmm(6, 0), 8}, {2, hhmm(6, 0), 8}}},
+    {"outra hora, Não: nada muda",
+     Processo::CancelamentoPedido,
+     {{1, 1, hhmm(6, 0), 5}, {2, 0, hhmm(6, 0), kNulo}},
+     {{5, hhmm(6, 0)}},
+     2,
+     false,
+     1,
+     "07:00",
+     {false},
+     false,
+     {pergunta("06:00", true)},
+     "",
+     {{5, hhmm(6, 0)}, {7, hhmm(3, 0)}},
+     {{1, hhmm(6, 0), 5}, {2, hhmm(6, 0), kNulo}}},
+    {"outra hora, Sim: move e copia",
+     Processo::CancelamentoPedido,
+     {{1, 1, hhmm(6, 0), 5}, {2, 0, hhmm(6, 0), kNulo}},
+     {{5, hhmm(6, 0)}},
+     2,
+     false,
+     1,
+     "07:00",
+     {true},
+     true,
+     {pergunta("06:00", true)},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(7, 0)}},
+     {{1, hhmm(7, 0), 8}, {2, hhmm(7, 0), 8}}},
+    {"Sim às 00:00 também move",
+     Processo::MaiorAcumulo,
+     {{1, 1, hhmm(6, 0), 5}, {2, 0, hhmm(0, 0), kNulo}},
+     {{5, hhmm(6, 0)}},
+     2,
+     false,
+     1,
+     "00:00",
+     {true},
+     true,
+     {pergunta("06:00", false)},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(0, 0)}},
+     {{1, hhmm(0, 0), 8}, {2, hhmm(0, 0), 8}}},
+    {"registro novo em outra hora, Sim: move e copia",
+     Processo::CancelamentoPedido,
+     {{1, 1, hhmm(6, 0), 5}},
+     {{5, hhmm(6, 0)}},
+     8,
+     true,
+     1,
+     "07:00",
+     {true},
+     true,
+     {pergunta("06:00", true)},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(7, 0)}},
+     {{1, hhmm(7, 0), 8}, {8, hhmm(7, 0), 8}}},
+    {"registro novo na hora do job: adota",
+     Processo::CancelamentoPedido,
+     {{1, 1, hhmm(6, 0), 5}},
+     {{5, hhmm(6, 0)}},
+     8,
+     true,
+     1,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{5, hhmm(6, 0)}, {7, hhmm(3, 0)}},
+     {{1, hhmm(6, 0), 5}, {8, hhmm(6, 0), 5}}},
+    {"desliga enquanto outra mantém: o job fica",
+     Processo::Pontualidade,
+     {{1, 1, hhmm(6, 0), 5}, {2, 1, hhmm(6, 0), 5}},
+     {{5, hhmm(6, 0)}},
+     2,
+     false,
+     0,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{5, hhmm(6, 0)}, {7, hhmm(3, 0)}},
+     {{1, hhmm(6, 0), 5}, {2, hhmm(6, 0), kNulo}}},
+    {"desliga na última: o job sai",
+     Processo::Pontualidade,
+     {{1, 1, hhmm(6, 0), 5}},
+     {{5, hhmm(6, 0)}},
+     1,
+     false,
+     0,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}},
+     {{1, hhmm(6, 0), kNulo}}},
+    {"cancelamento às 00:00 recusado",
+     Processo::CancelamentoPedido,
+     {},
+     {},
+     1,
+     false,
+     1,
+     "00:00",
+     {},
+     false,
+     {},
+     kCancelamentoSemHora,
+     {{7, hhmm(3, 0)}},
+     {}},
+    {"inatividade às 00:00 aceita",
+     Processo::Inatividade,
+     {},
+     {},
+     1,
+     false,
+     1,
+     "00:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(0, 0)}},
+     {{1, hhmm(0, 0), 8}}},
+    {"texto que não é HH:MM vale 00:00",
+     Processo::MaiorAcumulo,
+     {},
+     {},
+     1,
+     false,
+     1,
+     "ab:cd",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(0, 0)}},
+     {{1, hhmm(0, 0), 8}}},
+    {"24:00 recusado",
+     Processo::MaiorAcumulo,
+     {},
+     {},
+     1,
+     false,
+     1,
+     "24:00",
+     {},
+     false,
+     {},
+     kHoraInvalida,
+     {{7, hhmm(3, 0)}},
+     {}},
+    {"08:60 recusado",
+     Processo::Pontualidade,
+     {},
+     {},
+     1,
+     false,
+     1,
+     "08:60",
+     {},
+     false,
+     {},
+     kHoraInvalida,
+     {{7, hhmm(3, 0)}},
+     {}},
+    {"lembrete sempre no job 200001",
+     Processo::Lembrete,
+     {},
+     {},
+     1,
+     false,
+     1,
+     "08:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {200001, hhmm(8, 0)}},
+     {{1, hhmm(8, 0), kNulo}}},
+    {"lembrete muda de hora: recria e copia",
+     Processo::Lembrete,
+     {{1, 1, hhmm(8, 0), kNulo}, {2, 1, hhmm(8, 0), kNulo}},
+     {{200001, hhmm(8, 0)}},
+     1,
+     false,
+     1,
+     "09:30",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {200001, hhmm(9, 30)}},
+     {{1, hhmm(9, 30), kNulo}, {2, hhmm(9, 30), kNulo}}},
+    {"lembrete em registro novo: recria na sua hora",
+     Processo::Lembrete,
+     {{1, 1, hhmm(8, 0), kNulo}},
+     {{200001, hhmm(8, 0)}},
+     8,
+     true,
+     1,
+     "10:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {200001, hhmm(10, 0)}},
+     {{1, hhmm(10, 0), kNulo}, {8, hhmm(10, 0), kNulo}}},
+    {"lembrete desligado enquanto outra mantém",
+     Processo::Lembrete,
+     {{1, 1, hhmm(8, 0), kNulo}, {2, 1, hhmm(8, 0), kNulo}},
+     {{200001, hhmm(8, 0)}},
+     1,
+     false,
+     0,
+     "08:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {200001, hhmm(8, 0)}},
+     {{1, hhmm(8, 0), kNulo}, {2, hhmm(8, 0), kNulo}}},
+    {"lembrete desligado na última",
+     Processo::Lembrete,
+     {{1, 1, hhmm(8, 0), kNulo}},
+     {{200001, hhmm(8, 0)}},
+     1,
+     false,
+     0,
+     "08:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}},
+     {{1, hhmm(8, 0), kNulo}}},
+    {"exposição com número 0 ganha um número",
+     Processo::MaiorExposicao,
+     {{1, 0, kNulo, 0}},
+     {},
+     1,
+     false,
+     1,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}, {8, hhmm(6, 0)}},
+     {{1, hhmm(6, 0), 8}}},
+    {"exposição recriada sob o seu número",
+     Processo::MaiorExposicao,
+     {{1, 1, hhmm(6, 0), 5}},
+     {{5, hhmm(6, 0)}},
+     1,
+     false,
+     1,
+     "07:15",
+     {},
+     true,
+     {},
+     "",
+     {{5, hhmm(7, 15)}, {7, hhmm(3, 0)}},
+     {{1, hhmm(7, 15), 5}}},
+    {"exposição desligada: remove e limpa",
+     Processo::MaiorExposicao,
+     {{1, 1, hhmm(6, 0), 5}},
+     {{5, hhmm(6, 0)}},
+     1,
+     false,
+     0,
+     "06:00",
+     {},
+     true,
+     {},
+     "",
+     {{7, hhmm(3, 0)}},
+     {}},
+    {"exposição sem hora recusada",
+     Processo::MaiorExposicao,
+     {},
+     {},
+     1,
+     false,
+     1,
+     "",
+     {},
+     false,
+     {},
+     "É necessário informar o horário para o JOB de Maior Exposição Cliente! Verifique na aba "
+     "\"Maior Acúmulo (CISP) / Maior Exposição Cliente\".",
+     {{7, hhmm(3, 0)}},
+     {}},
+};
+
+TEST_F(JobsTest, TheSaveMakesTheQueueMatchTheSettings) {
+  for (const Caso& c : kCasos) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    const jobs::ProcessoJob& p = jobs::processo(c.processo);
+    for (const auto& l : c.linhas) preparaLinha(p, l);
+    for (const auto& j : c.jobs) criaJob(j.job, j.minutos, " begin null; end; ");
+    ui_ = InteracaoRoteirizada();
+    ui_.respostas.assign(c.respostas.begin(), c.respostas.end());
+
+    EXPECT_EQ(grava(c.processo, c.empresa, c.novo, c.ligado, c.texto), c.gravado);
+    EXPECT_EQ(ui_.perguntas, c.perguntas);
+    EXPECT_EQ(ui_.recusada, c.recusa);
+    EXPECT_EQ(filaDeJobs(), c.fila);
+    EXPECT_EQ(linhas(p), c.resultado);
+  }
+}
+
+}  // namespace
+}  // namespace korva::parameters::testing
