@@ -334,6 +334,20 @@ const Caso kCasos[] = {
      "",
      {{5, hhmm(6, 0)}, {7, hhmm(3, 0)}},
      {{1, hhmm(6, 0), 5}, {8, hhmm(6, 0), 5}}},
+    {"a pergunta cita a hora da menor empresa",
+     Processo::Inadimplencia,
+     {{5, 1, hhmm(7, 0), 5}, {2, 1, hhmm(6, 0), 5}},
+     {{5, hhmm(6, 0)}},
+     1,
+     false,
+     1,
+     "08:00",
+     {false},
+     false,
+     {pergunta("06:00", false)},
+     "",
+     {{5, hhmm(6, 0)}, {7, hhmm(3, 0)}},
+     {{2, hhmm(6, 0), 5}, {5, hhmm(7, 0), 5}}},
     {"desliga enquanto outra mantém: o job fica",
      Processo::Pontualidade,
      {{1, 1, hhmm(6, 0), 5}, {2, 1, hhmm(6, 0), 5}},
@@ -578,6 +592,196 @@ TEST_F(JobsTest, TheSaveMakesTheQueueMatchTheSettings) {
     EXPECT_EQ(filaDeJobs(), c.fila);
     EXPECT_EQ(linhas(p), c.resultado);
   }
+}
+
+TEST(JobsIntervalo, TheHourIsTheShortestPointTextThatReadsBackAsTheSameNumber) {
+  EXPECT_EQ(jobs::intervaloJob(0.25), "trunc(SYSDATE) + 1 +  0.25");
+  EXPECT_EQ(jobs::intervaloJob(0.5), "trunc(SYSDATE) + 1 +  0.5");
+  EXPECT_EQ(jobs::intervaloJob(0), "trunc(SYSDATE) + 1 +  0");
+  const std::string prefixo = "trunc(SYSDATE) + 1 +  ";
+  for (int minutos = 0; minutos < horas::kMinutosDia; ++minutos) {
+    const double hora = horas::fracaoDeMinutos(minutos);
+    const std::string texto = jobs::intervaloJob(hora);
+    ASSERT_EQ(texto.rfind(prefixo, 0), 0u) << texto;
+    const std::string numero = texto.substr(prefixo.size());
+    EXPECT_EQ(numero.find_first_not_of("0123456789."), std::string::npos) << numero;
+    EXPECT_EQ(std::strtod(numero.c_str(), nullptr), hora) << numero;
+  }
+}
+
+// The job a first company creates: its number, first run, interval and body.
+TEST_F(JobsTest, AFirstCompanyCreatesTheJobWithItsScheduleAndBody) {
+  const struct {
+    Processo processo;
+    std::int64_t job;
+    const char* corpo;
+  } casos[] = {
+      {Processo::Lembrete, 200001,
+       " begin      KORVA.PKG_NOTIFICACAO.NOTIFICA_TITULOS_VENCENDO_DIA;     COMMIT;        end;"
+       "             "},
+      {Processo::CancelamentoPedido, 8,
+       " begin      KORVA_VEN.PKG_PEDIDO.CANCELAR_PEDIDOS_PENDENTES;     COMMIT;        end;"
+       "             "},
+      {Processo::Pontualidade, 8,
+       " begin      korva.pkg_korva.Set_Empresa(2 ) ;      "
+       "korva_fin.pkg_historico_pontual_cliente.gerar_pontualidade_cliente;     COMMIT;        "
+       "end;             "},
+      {Processo::Inatividade, 8,
+       " begin      korva.pkg_korva.Set_Empresa(2 ) ;      korva_fin.pkg_cliente.bloqueio_"
+       "inatividade;     COMMIT;        end;             "},
+      // The checked name: trimmed and in upper case.
+      {Processo::Inadimplencia, 8,
+       " begin      korva.pkg_korva.Set_Empresa(2 ) ;  KORVA_FIN.PKG_CLIENTE.BLOQUEIO_"
+       "INADIMPLENCIA;    COMMIT;        end;             "},
+      {Processo::MaiorAcumulo, 8,
+       " begin      korva.pkg_korva.Set_Empresa(2 ) ;      KORVA_FIN.PKG_CLIENTE_ACUMULO_DEBITO."
+       "CALCULA_ACUMULO_CLIENTE(0, SYSDATE-1, SYSDATE-1);     COMMIT;        end;             "},
+      {Processo::MaiorExposicao, 8,
+       " begin        korva_fin.pkg_cliente_acumulo_debito.calcula_maior_exposicao(0, SYSDATE-1);"
+       "    COMMIT;  end;      "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(jobs::processo(c.processo).chave);
+    TearDown();
+    SetUp();
+    ui_.rotina = "  korva_fin.pkg_cliente.bloqueio_inadimplencia ";
+    ASSERT_TRUE(grava(c.processo, 2, false, 1, "08:30"));
+    const double amanha = scalar("SELECT TRUNC(SYSDATE) + 1 FROM DUAL").asDateTime().days;
+    const Binds job = {{"j", Value(c.job)}};
+    EXPECT_EQ(scalar("SELECT WHAT FROM DBA_JOBS WHERE JOB = :j", job), Value(c.corpo));
+    // 08:30 as the fraction the hour text gives, to its last digit.
+    EXPECT_EQ(scalar("SELECT INTERVAL FROM DBA_JOBS WHERE JOB = :j", job),
+              Value("trunc(SYSDATE) + 1 +  0.35416666666666663"));
+    const double proxima =
+        scalar("SELECT NEXT_DATE FROM DBA_JOBS WHERE JOB = :j", job).asDateTime().days;
+    EXPECT_NEAR(proxima, amanha + horas::fracaoDeMinutos(hhmm(8, 30)), 1e-9);
+    if (c.processo == Processo::MaiorExposicao) {
+      EXPECT_NEAR(registro_->fieldByName("DESC_PROXIMA_EXEC_MEC").value().asDateTime().days,
+                  proxima, 1e-9);
+    }
+  }
+}
+
+TEST_F(JobsTest, TheDelinquencyRoutineMustBeARegisteredProcedure) {
+  const struct {
+    const char* rotina;
+    const char* texto;  // the hour text: an empty one would be refused after the routine
+  } casos[] = {
+      {"KORVA_FIN.PKG_CLIENTE.NAO_EXISTE", "08:00"},
+      {"KORVA_FIN.PKG_CLIENTE.BLOQUEIO_INADIMPLENCIA; DELETE FROM DBA_JOBS", "08:00"},
+      {"", "08:00"},
+      {"BLOQUEIO", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.rotina);
+    TearDown();
+    SetUp();
+    ui_.rotina = c.rotina;
+    EXPECT_FALSE(grava(Processo::Inadimplencia, 1, false, 1, c.texto));
+    EXPECT_EQ(ui_.recusada,
+              "Atenção! Rotina de Bloqueio por Inadimplência inválida ou não cadastrada. "
+              "Verifique a Aba Bloqueio / Desbloqueio.");
+    EXPECT_EQ(ui_.foco, "edtRotinaInadimplencia");
+    EXPECT_EQ(filaDeJobs(), (std::vector<JobEsperado>{{7, hhmm(3, 0)}}));
+  }
+}
+
+// Moving a shared job writes the queue, another company and the row: an error in the middle
+// takes all of it back, the row's numbers included.
+TEST_F(JobsTest, AnErrorInTheApplyLeavesJobsRowsAndNumbersAsBefore) {
+  const jobs::ProcessoJob& cancelamento = jobs::processo(Processo::CancelamentoPedido);
+  const jobs::ProcessoJob& acumulo = jobs::processo(Processo::MaiorAcumulo);
+  preparaLinha(cancelamento, {1, 1, hhmm(6, 0), 5});
+  preparaLinha(cancelamento, {2, 0, hhmm(9, 0), kNulo});
+  criaJob(5, hhmm(6, 0), " begin null; end; ");
+  // The second creation (job 9, largest accumulation) fails.
+  exec(
+      "CREATE TRIGGER falha_job_9 BEFORE INSERT ON DBA_JOBS WHEN NEW.JOB = 9 "
+      "BEGIN SELECT RAISE(ABORT, 'falha forçada'); END");
+
+  auto registro = openRecord();
+  moveTo(*registro, 2);
+  registro->edit();
+  for (const auto* p : {&cancelamento, &acumulo}) {
+    registro->fieldByName(p->chave).setValue(Value(1));
+    registro->fieldByName(p->colunaTextoHora).setValue(Value("06:00"));
+    registro->fieldByName(p->colunaHora).setValue(Value(0.25));
+  }
+  auto aplica = jobs::aplicacaoJobs(
+      *registro,
+      jobs::planejaJobs(*registro, ui_, {Processo::CancelamentoPedido, Processo::MaiorAcumulo}));
+  connection_->startTransaction();
+  EXPECT_THROW(aplica(*connection_), DatabaseError);
+  connection_->rollback();
+
+  EXPECT_EQ(filaDeJobs(), (std::vector<JobEsperado>{{5, hhmm(6, 0)}, {7, hhmm(3, 0)}}));
+  EXPECT_EQ(linhas(cancelamento),
+            (std::vector<LinhaEsperada>{{1, hhmm(6, 0), 5}, {2, hhmm(9, 0), kNulo}}));
+  EXPECT_TRUE(registro->fieldByName("NUMERO_JOB_CANCEL_PEDIDO").isNull());
+  EXPECT_TRUE(registro->fieldByName("NUMERO_JOB_MAIOR_ACUMULO").isNull());
+  // The user's input stays.
+  EXPECT_EQ(registro->fieldByName("CANCELAR_AUT_PEDIDOS").value().asInteger(), 1);
+}
+
+TEST_F(JobsTest, TheApplyReturnsTheRowValuesItSetSoThatARollbackCanPutThemBack) {
+  const jobs::ProcessoJob& p = jobs::processo(Processo::MaiorExposicao);
+  preparaLinha(p, {1, 1, hhmm(6, 0), 5});
+  criaJob(5, hhmm(6, 0), " begin null; end; ");
+  auto registro = openRecord();
+  moveTo(*registro, 1);
+  registro->edit();
+  registro->fieldByName(p.chave).setValue(Value(0));
+  const Value proximaAntes = registro->fieldByName("DESC_PROXIMA_EXEC_MEC").value();
+  std::vector<jobs::ValorAnterior> anteriores;
+  auto aplica = jobs::aplicacaoJobs(
+      *registro, jobs::planejaJobs(*registro, ui_, {Processo::MaiorExposicao}),
+      [&](std::vector<jobs::ValorAnterior> valores) { anteriores = std::move(valores); });
+  connection_->startTransaction();
+  aplica(*connection_);
+  EXPECT_TRUE(registro->fieldByName(p.colunaNumeroJob).isNull());
+  EXPECT_TRUE(registro->fieldByName(p.colunaHora).isNull());
+  connection_->rollback();
+
+  jobs::restauraLinha(*registro, anteriores);
+  EXPECT_EQ(registro->fieldByName(p.colunaNumeroJob).value().asInteger(), 5);
+  EXPECT_EQ(horas::minutosDaFracao(registro->fieldByName(p.colunaHora).value().asFloat()),
+            hhmm(6, 0));
+  EXPECT_EQ(registro->fieldByName("DESC_PROXIMA_EXEC_MEC").value(), proximaAntes);
+  EXPECT_EQ(filaDeJobs(), (std::vector<JobEsperado>{{5, hhmm(6, 0)}, {7, hhmm(3, 0)}}));
+}
+
+// Another workstation switches the process on between this save's plan and its apply: the
+// apply writes nothing and a new plan adopts the job the other one created.
+TEST_F(JobsTest, AnApplyOnAChangedStateWritesNothingAndANewPlanSeesTheFreshState) {
+  const jobs::ProcessoJob& p = jobs::processo(Processo::Pontualidade);
+  auto registro = openRecord();
+  moveTo(*registro, 2);
+  registro->edit();
+  registro->fieldByName(p.chave).setValue(Value(1));
+  registro->fieldByName(p.colunaTextoHora).setValue(Value("06:00"));
+  registro->fieldByName(p.colunaHora).setValue(Value(0.25));
+  auto aplica =
+      jobs::aplicacaoJobs(*registro, jobs::planejaJobs(*registro, ui_, {Processo::Pontualidade}));
+
+  // The other save: company 1 on at 06:00 with job 8.
+  preparaLinha(p, {1, 1, hhmm(6, 0), 8});
+  criaJob(8, hhmm(6, 0), " begin null; end; ");
+
+  connection_->startTransaction();
+  EXPECT_THROW(aplica(*connection_), jobs::JobsDesatualizados);
+  connection_->rollback();
+  EXPECT_TRUE(registro->fieldByName(p.colunaNumeroJob).isNull());
+  EXPECT_EQ(filaDeJobs(), (std::vector<JobEsperado>{{7, hhmm(3, 0)}, {8, hhmm(6, 0)}}));
+
+  auto novamente =
+      jobs::aplicacaoJobs(*registro, jobs::planejaJobs(*registro, ui_, {Processo::Pontualidade}));
+  connection_->startTransaction();
+  novamente(*connection_);
+  registro->post();
+  registro->applyUpdates();
+  connection_->commit();
+  EXPECT_EQ(filaDeJobs(), (std::vector<JobEsperado>{{7, hhmm(3, 0)}, {8, hhmm(6, 0)}}));
+  EXPECT_EQ(linhas(p), (std::vector<LinhaEsperada>{{1, hhmm(6, 0), 8}, {2, hhmm(6, 0), 8}}));
 }
 
 }  // namespace
