@@ -230,6 +230,9 @@ TEST_F(EditorTest, TheAccumulationHourIsRequiredOnlyWhileTheAccumulationIsOn) {
       {true, "06:30", true},
   };
   altera(2, "HR_EXECUCAO_MAIOR_ACUMULO = 0.25");
+  // No other company runs the accumulation: its hour is not shared, so a save asks nothing.
+  for (int outra : {1, 4})
+    altera(outra, "PROCESSA_MAIOR_ACUMULO = 0, NUMERO_JOB_MAIOR_ACUMULO = NULL");
   int limite = 10;
   for (const auto& caso : casos) {
     SCOPED_TRACE(std::string(caso.ativo ? "ativo " : "inativo ") +

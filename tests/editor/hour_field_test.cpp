@@ -29,6 +29,8 @@ class HourFieldTest : public EditorTest {
 };
 
 TEST_F(HourFieldTest, TypedHoursAreCheckedAndWrittenIntoBothColumns) {
+  // Company 1 runs the accumulation alone, so that a new hour moves its job without a question.
+  altera(4, "PROCESSA_MAIOR_ACUMULO = 0, NUMERO_JOB_MAIOR_ACUMULO = NULL");
   struct Caso {
     const char* digitado;  // as the keys go into the mask
     const char* mostrado;  // the edit after leaving
