@@ -7,11 +7,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "erp/server/accounts.h"
+#include "erp/server/jobs.h"
+#include "erp/server/server.h"
 #include "parameters/horas.h"
 #include "parameters/jobs_gravacao.h"
 #include "platform/core/errors.h"
@@ -660,6 +664,53 @@ TEST_F(JobsTest, AFirstCompanyCreatesTheJobWithItsScheduleAndBody) {
                   proxima, 1e-9);
     }
   }
+}
+
+// The job a save created runs its body in the saving company once its hour has passed, and is
+// scheduled for the next day at the same hour.
+TEST_F(JobsTest, AJobCreatedByASaveRunsAtItsHourInTheSavingCompany) {
+  ASSERT_TRUE(grava(Processo::Inatividade, 2, false, 1, "06:00"));
+  const std::filesystem::path arquivo =
+      std::filesystem::temp_directory_path() /
+      ("korva_jobs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+       std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".db");
+  std::filesystem::remove(arquivo);
+  // The copy needs an account to be read back as the server's users are.
+  erp::UserRights todas;
+  todas.allCompanies = true;
+  erp::saveUser(connection_->driverConnection(), "demo", "demo-senha", todas);
+  exec("VACUUM INTO '" + arquivo.string() + "'");
+  struct Remove {
+    std::filesystem::path p;
+    ~Remove() {
+      std::error_code ignorado;
+      for (const char* sufixo : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(p.string() + sufixo, ignorado);
+      }
+    }
+  } remove{arquivo};
+  const double agora = scalar("SELECT SYSDATE FROM DUAL").asDateTime().days;
+  const double primeira = scalar("SELECT NEXT_DATE FROM DBA_JOBS WHERE JOB = 8").asDateTime().days;
+  // The server clock a minute past the first run (job 7, at 03:00, is due by then too).
+  erp::setClockOffset(arquivo.string(), (primeira - agora) * 86400 + 60);
+
+  const erp::JobRunSummary resumo = erp::runDueJobs(arquivo.string());
+  ASSERT_EQ(resumo.succeeded(), 2) << resumo.report();
+
+  db::Connection outra(erp::makeEngine());
+  outra.setDatabase(arquivo.string());
+  outra.setUser("demo");
+  outra.setPassword("demo-senha");
+  outra.open();
+  auto le = [&](const std::string& sql) {
+    auto statement = outra.driverConnection().prepare(sql);
+    return statement->next() ? statement->column(0) : Value();
+  };
+  EXPECT_EQ(le("SELECT CODIGO_EMPRESA FROM \"KORVA$CALL_LOG\" WHERE ROUTINE = "
+               "'KORVA_FIN.PKG_CLIENTE.BLOQUEIO_INATIVIDADE'"),
+            Value(2));
+  EXPECT_NEAR(le("SELECT NEXT_DATE FROM DBA_JOBS WHERE JOB = 8").asDateTime().days, primeira + 1,
+              1e-6);
 }
 
 TEST_F(JobsTest, TheDelinquencyRoutineMustBeARegisteredProcedure) {
