@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +17,9 @@
 #include "parameters/horas.h"
 #include "parameters/jobs_gravacao.h"
 #include "platform/core/errors.h"
+#include "platform/db/query.h"
 #include "record_fixture.h"
+#include "tests/support/demo_session.h"
 
 namespace korva::parameters::testing {
 namespace {
@@ -578,6 +578,106 @@ TEST_F(JobsTest, AnApplyOnAChangedStateWritesNothingAndANewPlanSeesTheFreshState
   connection_->commit();
   EXPECT_EQ(filaDeJobs(), (std::vector<JobEsperado>{{7, hhmm(3, 0)}, {8, hhmm(6, 0)}}));
   EXPECT_EQ(linhas(p), (std::vector<LinhaEsperada>{{1, hhmm(6, 0), 8}, {2, hhmm(6, 0), 8}}));
+}
+
+// Two workstations switch punctuality on in two companies at the same time, each planning
+// before the other applies: the second apply finds the state changed, plans again and ends
+// with one job that both companies carry at one hour.
+TEST(JobsDuasEstacoes, TheSecondSaveAppliesOnTheFreshState) {
+  const std::filesystem::path arquivo = korva::testing::DemoDatabase::freshCopy();
+  struct Remove {
+    std::filesystem::path p;
+    ~Remove() {
+      std::error_code ignorado;
+      for (const char* sufixo : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(p.string() + sufixo, ignorado);
+      }
+    }
+  } remove{arquivo};
+  auto conecta = [&] {
+    auto c = std::make_unique<db::Connection>(erp::makeEngine());
+    c->setDatabase(arquivo.string());
+    c->setUser("demo");
+    c->setPassword("demo");
+    c->setTypeMappingRules(db::oracleSessionTypeRules());
+    c->open();
+    return c;
+  };
+  auto a = conecta();
+  auto b = conecta();
+  const jobs::ProcessoJob& p = jobs::processo(Processo::Pontualidade);
+  // Nobody runs the process yet.
+  a->startTransaction();
+  {
+    db::Query q(*a);
+    q.setSql(
+        "UPDATE korva_ven.parametros SET ATIVA_POLITICA_PONTUALIDADE = 0, "
+        "NUMERO_JOB_PONTUALIDADE = NULL");
+    q.exec();
+    q.setSql("DELETE FROM DBA_JOBS WHERE WHAT LIKE '%gerar_pontualidade_cliente%'");
+    q.exec();
+  }
+  a->commit();
+
+  InteracaoRoteirizada ui;
+  auto edita = [&](db::Connection& c, int empresa) {
+    auto registro = std::make_unique<db::Dataset>(c);
+    ParametrosRecord::configure(*registro);
+    registro->open();
+    EXPECT_TRUE(registro->locate("CODIGO_EMPRESA", Value(empresa)));
+    registro->edit();
+    registro->fieldByName(p.chave).setValue(Value(1));
+    registro->fieldByName(p.colunaTextoHora).setValue(Value("06:00"));
+    registro->fieldByName(p.colunaHora).setValue(Value(0.25));
+    return registro;
+  };
+  auto grava = [](db::Connection& c, db::Dataset& registro,
+                  const std::function<void(db::Connection&)>& aplica) {
+    c.startTransaction();
+    try {
+      aplica(c);
+    } catch (...) {
+      c.rollback();
+      throw;
+    }
+    registro.post();
+    registro.applyUpdates();
+    c.commit();
+    registro.commitUpdates();
+  };
+  auto registroA = edita(*a, 2);
+  auto registroB = edita(*b, 3);
+  auto aplicaA =
+      jobs::aplicacaoJobs(*registroA, jobs::planejaJobs(*registroA, ui, {Processo::Pontualidade}));
+  auto aplicaB =
+      jobs::aplicacaoJobs(*registroB, jobs::planejaJobs(*registroB, ui, {Processo::Pontualidade}));
+  grava(*a, *registroA, aplicaA);
+  EXPECT_THROW(grava(*b, *registroB, aplicaB), jobs::JobsDesatualizados);
+  EXPECT_TRUE(registroB->fieldByName(p.colunaNumeroJob).isNull());
+  grava(
+      *b, *registroB,
+      jobs::aplicacaoJobs(*registroB, jobs::planejaJobs(*registroB, ui, {Processo::Pontualidade})));
+  EXPECT_TRUE(ui.perguntas.empty());
+
+  db::Query q(*a);
+  q.setSql(
+      "SELECT J.JOB, COUNT(*) FROM DBA_JOBS J WHERE J.WHAT LIKE '%gerar_pontualidade_cliente%' "
+      "GROUP BY J.JOB");
+  q.open();
+  ASSERT_EQ(q.recordCount(), 1);
+  const Value job = q.field(0).value();
+  q.close();
+  q.setSql(
+      "SELECT CODIGO_EMPRESA, NUMERO_JOB_PONTUALIDADE, HR_EXECUCAO_JOB_PONTUALIDADE FROM "
+      "korva_ven.parametros WHERE ATIVA_POLITICA_PONTUALIDADE = 1 ORDER BY CODIGO_EMPRESA");
+  q.open();
+  std::vector<std::int64_t> empresas;
+  for (q.first(); !q.eof(); q.next()) {
+    empresas.push_back(q.field(0).value().asInteger());
+    EXPECT_EQ(q.field(1).value().asInteger(), job.asInteger());
+    EXPECT_EQ(horas::minutosDaFracao(q.field(2).value().asFloat()), hhmm(6, 0));
+  }
+  EXPECT_EQ(empresas, (std::vector<std::int64_t>{2, 3}));
 }
 
 }  // namespace
