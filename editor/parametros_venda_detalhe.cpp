@@ -379,7 +379,12 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
 
   plano_contas_unificado =
       static_cast<int>(ValorConfiguracao("plano_contas_unificado").asInteger());
-  if (registroEmEdicao() && plano_contas_unificado == 1) TabSheet8->ReavaliaContasContabeis();
+  if (registroEmEdicao() && plano_contas_unificado == 1) {
+    TabSheet8->ReavaliaContasContabeis();
+  } else {
+    // A renewed editor's new record must not inherit the previous record's accounts.
+    TabSheet8->FechaContasContabeis();
+  }
   TabSheet6->RotulosPlanoContas(plano_contas_unificado != 0);
   TabSheet8->RotulosPlanoContas(plano_contas_unificado != 0);
   TabSheet8->MostraIcmsStAntecipado(ValorConfiguracao("utiliza_icms_st_antecipado") == Value(1));

@@ -387,6 +387,11 @@ void TabIcms::ReavaliaContasContabeis() {
   verifica_conta_contabil_st_antecipado(coluna("CONTA").asFloat());
 }
 
+void TabIcms::FechaContasContabeis() {
+  Q_ContaContabil = {};
+  Q_ContaContabilAnt = {};
+}
+
 void TabIcms::RotulosPlanoContas(bool unificado) {
   Label18->setCaption(unificado ? "Conta Contábil" : "Empenho");
 }

@@ -43,6 +43,8 @@ class TabIcms : public EditorTab {
   // Rules that the shell runs.
   // Show of a stored record with the unified chart: the two account rules.
   void ReavaliaContasContabeis();
+  // Show of a new record, or without the unified chart: both account datasets closed.
+  void FechaContasContabeis();
   // Show: account captions after the chart of accounts.
   void RotulosPlanoContas(bool unificado);
   // Show: the advance ICMS-ST group.

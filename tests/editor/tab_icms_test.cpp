@@ -142,6 +142,25 @@ TEST_F(TabIcmsTest, AnUnknownSupplierTypedBeforeSavingStopsTheSaveAfterItsMessag
   EXPECT_EQ(armazenado("FORNECEDOR_ICMS", 1), armazenadoAntes);
 }
 
+TEST_F(TabIcmsTest, EmptyingAGuideCodeReadsNothingAndKeepsItsDescription) {
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIcms& t = aba(e);
+    for (CodeField* f : {t.Fornecedor.get(), t.Empenho.get(), t.ObjetoCusto.get(),
+                         t.EspecieTitulo.get(), t.ObjetoCustoAnt.get(), t.EspecieTituloAnt.get()}) {
+      SCOPED_TRACE(f->edit.name());
+      f->setEnabled(true);
+      const Value descricao = campo(f->definition().descriptionColumn).value();
+      ASSERT_FALSE(descricao.isNull());
+      ASSERT_TRUE(ui::input::type(f->edit, ""));
+      ASSERT_TRUE(ui::input::leave(f->edit));
+      EXPECT_EQ(campo(f->definition().descriptionColumn).value(), descricao);
+    }
+    EXPECT_TRUE(driver->messages().empty());
+    driver->answer(ModalResult::No);
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
 // ---- account rule of the guide
 
 TEST_F(TabIcmsTest, CommitmentAccountRuleByCostCentreAndLinkedObjects) {
@@ -218,6 +237,19 @@ TEST_F(TabIcmsTest, ShowSetsTheCostObjectLooksOnlyAndClosingAsksNothing) {
     ASSERT_TRUE(ui::input::click(*e.B_Sair));  // no question: the record is as stored
   });
   EXPECT_TRUE(driver->messages().empty());
+}
+
+TEST_F(TabIcmsTest, ANewRecordAfterRenewStartsWithTheAccountDatasetsClosed) {
+  edita(1, {[&](TF_ParametrosVendaDetalhe& e) {
+          ASSERT_TRUE(e.ContaContabilIcms().has_value());
+          ASSERT_TRUE(e.ContaContabilIcmsStAntecipado().has_value());
+          ASSERT_TRUE(ui::input::click(*e.B_Novo));
+          EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Insert);
+          EXPECT_FALSE(e.ContaContabilIcms().has_value());
+          EXPECT_FALSE(e.ContaContabilIcmsStAntecipado().has_value());
+          lista->MainTable->cancel();
+          ASSERT_TRUE(ui::input::click(*e.B_Sair));
+        }});
 }
 
 // ---- the advance ICMS-ST account
