@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/detail_grid.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/query.h"
@@ -204,7 +205,12 @@ void CodeField::recusa(const Refusal& refusal, const Row* row) {
   replaceAll(message, "{codigo}", typed);
   replaceAll(message, "{descricao}", row ? row->description.asText() : std::string());
   show(message, refusal);
-  if (refusal.abort) throw Abort();
+  if (refusal.abort || (refusal.abortOnSave && runBySave())) throw Abort();
+}
+
+bool CodeField::runBySave() const {
+  const auto* janela = dynamic_cast<const framework::TCF_DetailGridXE*>(edit.form());
+  return janela && janela->ExecutandoOnExit();
 }
 
 void CodeField::requer(bool onSearch) {

@@ -58,6 +58,9 @@ struct Refusal {
   std::vector<std::string> clearColumns{};
   // Ends the action (the focus stays in the edit); false lets the focus move on.
   bool abort = true;
+  // With `abort` false: the save (or close) that ran the check still ends after the message,
+  // so that what the refusal cleared is seen before it is stored.
+  bool abortOnSave = false;
 };
 
 // A value the search or the exit check needs first (a service type before its items).
@@ -207,6 +210,8 @@ class CodeField {
   void escreve(const std::string& column, const Value& value);
   void mostra(const Row* row);
   void recusa(const Refusal& refusal, const Row* row);
+  // The exit check runs for the window's save (ExecutaOnExit), not for the user leaving.
+  bool runBySave() const;
   void requer(bool onSearch);
   void lembraDoRegistro();
   void segue();

@@ -21,6 +21,7 @@ DependentControls::DependentControls(Definition definition) : definition_(std::m
 
 db::Dataset* DependentControls::writableRecord() const {
   if (!ui::causedByUser() || !definition_.record) return nullptr;
+  if (definition_.writesWhileShown && !definition_.writesWhileShown->isShown()) return nullptr;
   db::Dataset* record = definition_.record->dataset();
   if (!record ||
       (record->state() != db::DatasetState::Edit && record->state() != db::DatasetState::Insert)) {
@@ -66,6 +67,15 @@ void DependentControls::follow(ui::CheckBox& box, std::function<void(bool on)> m
   box.onClick = [this, &box, more = std::move(more)](ui::Component&) {
     apply(box.checked());
     if (more) more(box.checked());
+  };
+}
+
+void DependentControls::followEnabledAndChecked(ui::CheckBox& box,
+                                                std::function<void(bool on)> more) {
+  box.onClick = [this, &box, more = std::move(more)](ui::Component&) {
+    const bool on = box.enabled() && box.checked();
+    apply(on);
+    if (more) more(on);
   };
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 namespace korva::db {
 class Dataset;
@@ -44,6 +45,8 @@ class DependentControls {
     // The rule's other column writes (a default when switched on, a value when off, ...).
     std::function<void(bool on, db::Dataset& record)> writes{};
     db::DataSource* record = nullptr;
+    // Columns are written only while this window is on screen; nullptr: whenever the user acts.
+    const ui::Form* writesWhileShown = nullptr;
   };
 
   explicit DependentControls(Definition definition);
@@ -53,6 +56,9 @@ class DependentControls {
   // Makes the check box's click run the rule with its state, then `more` (the switch's own
   // further rule, if any).
   void follow(ui::CheckBox& box, std::function<void(bool on)> more = {});
+  // The rule is on exactly when the box is enabled and checked (a box that depends on another
+  // one's switch), then `more`.
+  void followEnabledAndChecked(ui::CheckBox& box, std::function<void(bool on)> more = {});
   // One handler for several boxes: a click of any of them runs the rule with `on()`.
   void follow(const std::vector<ui::CheckBox*>& boxes, std::function<bool()> on,
               std::function<void(bool on)> more = {});

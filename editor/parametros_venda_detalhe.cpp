@@ -281,19 +281,19 @@ bool TF_ParametrosVendaDetalhe::PossuiPermissaoTipoAgente(const Value& empresa) 
   return !Q_Permissao_Agente->isEmpty();
 }
 
-// Built with the ICMS tab, which owns the account datasets and their rules.
-void TF_ParametrosVendaDetalhe::verifica_conta_contabil(double) {
-  throw Error("verifica_conta_contabil: ainda não disponível");
+// The ICMS tab owns the account datasets and their rules.
+void TF_ParametrosVendaDetalhe::verifica_conta_contabil(double codigoEmpenho) {
+  TabSheet8->verifica_conta_contabil(codigoEmpenho);
 }
 
 std::optional<parameters::ParametrosVendaEditor::ContaAberta>
 TF_ParametrosVendaDetalhe::ContaContabilIcms() const {
-  throw Error("Q_ContaContabil: ainda não disponível");
+  return TabSheet8->Q_ContaContabil.comoAberta();
 }
 
 std::optional<parameters::ParametrosVendaEditor::ContaAberta>
 TF_ParametrosVendaDetalhe::ContaContabilIcmsStAntecipado() const {
-  throw Error("Q_ContaContabilAnt: ainda não disponível");
+  return TabSheet8->Q_ContaContabilAnt.comoAberta();
 }
 
 // Built with the Safe Trace step of the save.
@@ -379,7 +379,12 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
 
   plano_contas_unificado =
       static_cast<int>(ValorConfiguracao("plano_contas_unificado").asInteger());
-  if (registroEmEdicao() && plano_contas_unificado == 1) TabSheet8->ReavaliaContasContabeis();
+  if (registroEmEdicao() && plano_contas_unificado == 1) {
+    TabSheet8->ReavaliaContasContabeis();
+  } else {
+    // A renewed editor's new record must not inherit the previous record's accounts.
+    TabSheet8->FechaContasContabeis();
+  }
   TabSheet6->RotulosPlanoContas(plano_contas_unificado != 0);
   TabSheet8->RotulosPlanoContas(plano_contas_unificado != 0);
   TabSheet8->MostraIcmsStAntecipado(ValorConfiguracao("utiliza_icms_st_antecipado") == Value(1));

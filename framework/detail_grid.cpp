@@ -225,7 +225,14 @@ void TCF_DetailGridXE::ExecutaOnExit() {
     }
   } restore{*this, focused, edit, handler};
   setActiveControl(nullptr);
-  if (handler) handler(*edit);
+  if (!handler) return;
+  struct Marca {
+    bool& flag;
+    bool outer;
+    ~Marca() { flag = outer; }
+  } marca{executandoOnExit_, executandoOnExit_};
+  executandoOnExit_ = true;
+  handler(*edit);
 }
 
 // ---- the lock -------------------------------------------------------------------------------

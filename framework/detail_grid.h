@@ -80,6 +80,9 @@ class TCF_DetailGridXE : public TCF_Global_FormXE {
   void Cancela();
   // Runs the focused data-bound edit's exit handler once, after its text is in the field.
   void ExecutaOnExit();
+  // True while ExecutaOnExit runs a handler: a check that lets the user move on may still stop
+  // the save (or close) that ran it.
+  bool ExecutandoOnExit() const { return executandoOnExit_; }
 
   // Sorts the grid's query by the clicked column, keeping its search condition.
   void CliqueTitulo(ui::Component& sender, const ui::GridColumn& column);
@@ -101,6 +104,7 @@ class TCF_DetailGridXE : public TCF_Global_FormXE {
   void DesbloqueiaControles();
   void ShowAndCancelPending();
   bool firstTabFieldTaken_ = false;
+  bool executandoOnExit_ = false;
 };
 
 }  // namespace korva::framework

@@ -333,6 +333,35 @@ TEST_F(CodeFieldTest, UserNamesAreFoundWithoutCaseAndStoredAsTheUserTableSpellsT
   });
 }
 
+TEST_F(CodeFieldTest, ARefusalThatLetsTheUserGoOnMayStillStopTheSaveThatRanIt) {
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    for (bool paraGravacao : {false, true}) {
+      SCOPED_TRACE(paraGravacao);
+      CodeFieldDefinition d = despesa();
+      d.notFound->abort = false;
+      d.notFound->abortOnSave = paraGravacao;
+      CodeField& f = declara(e, d);
+      ASSERT_TRUE(ui::input::type(f.edit, "999"));
+      driver->answer(ModalResult::OK);
+      EXPECT_TRUE(ui::input::leave(f.edit));  // the user moves on either way
+      ASSERT_TRUE(ui::input::type(f.edit, "999"));
+      driver->answer(ModalResult::OK);
+      if (paraGravacao) {
+        EXPECT_THROW(e.ExecutaOnExit(), korva::Abort);
+        EXPECT_TRUE(f.edit.focused());
+      } else {
+        EXPECT_NO_THROW(e.ExecutaOnExit());
+      }
+      EXPECT_EQ(mensagem().text, kDespesaInvalida);
+      EXPECT_FALSE(e.ExecutandoOnExit());
+      ASSERT_TRUE(ui::input::type(f.edit, ""));
+      ASSERT_TRUE(ui::input::leave(f.edit));
+    }
+    driver->answer(ModalResult::No);
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
 // ---- skipping an unchanged code
 
 TEST_F(CodeFieldTest, AnUnchangedCodeIsNotReadAgainButARefusedOneIs) {

@@ -184,6 +184,37 @@ TEST_F(PadroesTest, SwitchingOffClearsTheDependentColumnsOnlyWhileEditing) {
   registro.cancel();
 }
 
+TEST_F(PadroesTest, WritesWaitForTheirWindowOnScreenAndABoxMayFollowAnotherBoxsState) {
+  db::Dataset& registro = *lista->MainTable;
+  ASSERT_TRUE(registro.locate("CODIGO_EMPRESA", Value(2)));
+  registro.edit();
+  ui::Form janela(nullptr, "janela");
+  ui::CheckBox principal(nullptr, "principal");
+  ui::Edit dependente(nullptr, "dependente");
+  DependentControls regra({.controls = {&dependente},
+                           .clearColumns = {"DIAS_DATA_ROMANEIO"},
+                           .record = lista->dsMainTable.get(),
+                           .writesWhileShown = &janela});
+  regra.followEnabledAndChecked(principal);
+  struct Caso {
+    bool habilitada, marcada, naTela;
+    bool ligado, limpa;
+  };
+  for (const Caso& c :
+       {Caso{true, true, true, true, false}, Caso{true, false, true, false, true},
+        Caso{false, true, true, false, true}, Caso{true, false, false, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.habilitada << c.marcada << c.naTela);
+    registro.fieldByName("DIAS_DATA_ROMANEIO").setValue(Value(5));
+    janela.setVisible(c.naTela);
+    principal.setEnabled(c.habilitada);
+    principal.setChecked(c.marcada);
+    principal.onClick(principal);  // the user's click, whatever the state was before
+    EXPECT_EQ(dependente.enabled(), c.ligado);
+    EXPECT_EQ(registro.fieldByName("DIAS_DATA_ROMANEIO").isNull(), c.limpa);
+  }
+  registro.cancel();
+}
+
 // ---- user list
 
 TEST_F(PadroesTest, TheUserListAddsOnlyNewUsersAndWritesEachChangeAtOnce) {
