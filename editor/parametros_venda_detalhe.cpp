@@ -15,6 +15,7 @@
 #include "editor/tab_parametros_gerais.h"
 #include "editor/tab_pedido.h"
 #include "editor/tab_recepcao.h"
+#include "parameters/numero_tabela.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/cause.h"
@@ -301,9 +302,10 @@ int TF_ParametrosVendaDetalhe::ClientesSafeTrace() {
   throw Error("Q_ClientesSafeTrace: ainda não disponível");
 }
 
-// Built with the price-table step of the save.
-bool TF_ParametrosVendaDetalhe::ExisteInconsistenciaNumeroTabela(bool, const Value&) {
-  throw Error("ExisteInconsistenciaNumeroTabela: ainda não disponível");
+bool TF_ParametrosVendaDetalhe::ExisteInconsistenciaNumeroTabela(bool filtraEmpresa,
+                                                                 const Value& empresa) {
+  return parameters::ExisteInconsistenciaNumeroTabela(tabela().connection(), filtraEmpresa,
+                                                      empresa);
 }
 
 bool TF_ParametrosVendaDetalhe::registroNovo() const {

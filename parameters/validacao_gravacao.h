@@ -94,9 +94,19 @@ class ValidacaoGravacao {
   void passosIniciais();      // early checks and defaults
   void passosChavesContas();  // categories, derived keys, ICMS and accounting
   void passosCadastros();     // price tables, stock, layouts, expenses, warehouses, entities
-  void passoSafeTrace();      // the Safe Trace integration and its client reset
-  void passosFaturamento();   // collection species, toll expense, billing quota, dispatch hour
-  void passosIntegracoes();   // pre-registration, Fundeinfra, registration type … Multi CTe
+  // An expense type typed by its code (`codigo`) must exist and be a credit; its key goes into
+  // `chave` (and its description into `descricao` when `gravaDescricao`), both cleared on refusal.
+  void verificaTipoDespesa(std::string_view codigo, std::string_view descricao,
+                           std::string_view chave, std::string naoCadastrado, std::string_view foco,
+                           bool gravaDescricao);
+  // Row `linha` of the property grid `grade` focused / made focused (grid focus included).
+  bool temFocoLinha(std::string_view grade, std::string_view linha) const;
+  void focaLinha(std::string_view grade, std::string_view linha);
+  void passoSafeTrace();     // the Safe Trace integration and its client reset
+  void passosFaturamento();  // collection species, toll expense, billing quota, dispatch hour
+  // The invoicing page of the editor and a row of its grid, after a billing refusal.
+  void mostraFaturamento(std::string_view linha);
+  void passosIntegracoes();  // pre-registration, Fundeinfra, registration type … Multi CTe
   // The jobs of the automatic processes, at their two points of the order.
   void registraJobsLembreteCancelamento();
   void registraJobsProcessos();

@@ -29,6 +29,11 @@ class EditorTest : public ::testing::Test {
     auto environment = std::make_shared<ui::FixedEnvironment>("C001-REC01");
     ui::Application::instance().installEnvironment(environment);
     session = std::make_unique<korva::testing::DemoSession>(usuario, usuario);
+    // The demo repeats a price-table number within company 2 so that its save is refused; these
+    // tests save company 2 for other reasons, so its fourth table gets a number of its own.
+    exec(
+        "UPDATE korva_ven.tabela_preco SET numero_tabela = 12 "
+        "WHERE codigo_empresa = 2 AND codigo_tabela_preco = 204");
     driver = std::make_unique<ui::headless::TestDriver>();
     ui::Component& owner = ui::Application::instance().owner();
     framework::F_PesquisaGlobalXE = new framework::TF_PesquisaGlobalXE(&owner);
