@@ -10,6 +10,8 @@ TF_ParametrosVendaDetalheCertificadoInspecao::TF_ParametrosVendaDetalheCertifica
       DS_Certificado_Inspecao(std::make_unique<db::DataSource>(&notas)) {
   setClassName("TF_ParametrosVendaDetalheCertificadoInspecao");
   setCaption("Detalhes Observação Certificado Inspeção Sanitária");
+  // Scripts name the note's memos by column (@OBSERVACAO_GERAL).
+  setMainDataSource(DS_Certificado_Inspecao.get());
 
   ui::FieldRow codigo(*this, "Código", "Label1");
   DBText1 = &codigo.add<ui::DBText>("DBText1", {.widthChars = 10});

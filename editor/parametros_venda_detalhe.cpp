@@ -58,7 +58,8 @@ std::vector<ChildTable> tabelasFilhas() {
                .sql = {"SELECT ID_PARAMETROS_OBS_CERTIFICADO, CODIGO_EMPRESA, OBSERVACAO_GERAL,",
                        "       OBSERVACAO_CORPO", "  FROM KORVA_VEN.PARAMETROS_OBS_CERTIFICADO",
                        " WHERE CODIGO_EMPRESA = :codigo_empresa",
-                       " ORDER BY ID_PARAMETROS_OBS_CERTIFICADO"},
+                       // The grid's title click replaces the order after this mark.
+                       "/* Clausula ORDER BY */", " ORDER BY ID_PARAMETROS_OBS_CERTIFICADO"},
                .updateTable = "KORVA_VEN.PARAMETROS_OBS_CERTIFICADO",
                .keys = {"ID_PARAMETROS_OBS_CERTIFICADO"},
                .sequence = "KORVA_VEN.SQ_PARAMETROS_OBS_CERTIFICADO"});
