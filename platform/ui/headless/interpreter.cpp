@@ -113,13 +113,14 @@ namespace {
 // exception handling lets it through.
 struct ScriptStopped {};
 
-// The transcript writes texts on one line: line breaks as \n, quotes escaped.
+// The transcript writes texts on one line: line breaks (CR LF, LF or a lone CR) as \n, quotes
+// escaped.
 std::string quoted(std::string_view text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (c == '\n') {
+    if (c == '\n' || c == '\r') {
       out += "\\n";
     } else if (c == '"') {
       out += "\\\"";
@@ -132,13 +133,14 @@ std::string quoted(std::string_view text) {
   return out + "\"";
 }
 
-// A line break in a checked text matches CR LF or LF.
+// A line break in a checked text matches CR LF, LF or a lone CR (which message boxes show as a
+// line break too).
 std::string normalized(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
+    out += text[i] == '\r' ? '\n' : text[i];
   }
   return out;
 }

@@ -78,6 +78,8 @@ class TestWindow : public Form {
     };
     nome->onKeyDown = [this](Component&, KeyCode& key, ShiftState) {
       if (key == keys::F3) setCaption("F3 pressionado");
+      if (key == keys::F4)
+        messageDlg("Primeira\rSegunda", MessageIcon::Warning, MessageButtons::ok());
     };
     senha = &place<DBEdit>("edtSenha");
     senha->setPasswordChar(U'*');
@@ -477,6 +479,20 @@ close
   for (const std::string& t : {transcript.str(), failed.reason}) {
     EXPECT_EQ(t.find("s3gr3d0"), std::string::npos) << t;
   }
+}
+
+// Message boxes break lines at a lone CR as well; checks and the transcript treat it as \n.
+TEST_F(InterpreterTest, ALoneCarriageReturnIsALineBreak) {
+  const ScriptResult result = interpreter->run(R"(call Ex_F_ParametrosVenda modal
+key DBEdit1 F4
+expect-message "Primeira\nSegunda"
+answer OK
+expect-sql "SELECT 'linha 1' || char(13) || 'linha 2' FROM PARAM WHERE CODIGO_EMPRESA = 1" "linha 1\nlinha 2"
+close
+)");
+  ASSERT_TRUE(result.ok) << result.line << ": " << result.reason << "\n" << transcript.str();
+  EXPECT_NE(transcript.str().find("message warning \"Primeira\\nSegunda\"\n"), std::string::npos)
+      << transcript.str();
 }
 
 TEST_F(InterpreterTest, ParsesWordsTextsAndEscapes) {
