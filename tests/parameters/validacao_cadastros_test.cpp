@@ -47,6 +47,8 @@ TEST_F(CadastrosTest, RepeatedPriceTableNumbersAreRefusedWithinTheCompanyOrAcros
   const Caso casos[] = {
       {2, true, 2, kMarcando},
       {1, true, 0, nullptr},
+      {3, true, 0, nullptr},
+      {4, true, 0, nullptr},
       // Five companies with numbers 1 to 3 each, and company 2's second number 3.
       {1, false, 16, kDesmarcando},
   };
