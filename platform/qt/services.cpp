@@ -110,6 +110,8 @@ ui::ModalResult QtDialogs::showMessage(const ui::MessageRequest& request) {
   box.setTextFormat(Qt::PlainText);
   QString text = toQt(request.text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // A lone CR breaks the line as well, as the messages built with it expect.
+  text.replace(QChar(u'\r'), QChar(u'\n'));
   box.setText(text);
 
   std::vector<std::pair<QAbstractButton*, ui::MessageButton>> added;

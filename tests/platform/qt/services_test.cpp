@@ -95,7 +95,7 @@ TEST_F(ServicesTest, MessageDialogsShowIconTitleAndButtonsAndReturnTheAnswer) {
       answerNextMessage(pressed);
     }
     const ui::ModalResult result =
-        dialogs.showMessage({c.kind, "Texto <b>da</b> mensagem\r\nsegunda linha",
+        dialogs.showMessage({c.kind, "Texto <b>da</b> mensagem\r\nsegunda linha\rterceira",
                              c.kind == ui::MessageKind::Box ? "Atenção" : "", c.icon, c.buttons});
     EXPECT_EQ(result, c.result);
     ASSERT_EQ(messages.size(), 1u);
@@ -106,8 +106,8 @@ TEST_F(ServicesTest, MessageDialogsShowIconTitleAndButtonsAndReturnTheAnswer) {
     sorted.sort();
     expected.sort();
     EXPECT_EQ(sorted, expected);
-    // Shown as it is: a line break, and markup left alone.
-    EXPECT_EQ(messages[0].text, QString("Texto <b>da</b> mensagem\nsegunda linha"));
+    // Shown as it is: line breaks (CR LF or a lone CR), and markup left alone.
+    EXPECT_EQ(messages[0].text, QString("Texto <b>da</b> mensagem\nsegunda linha\nterceira"));
   }
 }
 
