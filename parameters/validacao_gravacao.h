@@ -94,6 +94,14 @@ class ValidacaoGravacao {
   void passosIniciais();      // early checks and defaults
   void passosChavesContas();  // categories, derived keys, ICMS and accounting
   void passosCadastros();     // price tables, stock, layouts, expenses, warehouses, entities
+  void passoSafeTrace();      // the Safe Trace integration and its client reset
+  void passosFaturamento();   // collection species, toll expense, billing quota, dispatch hour
+  void passosIntegracoes();   // pre-registration, Fundeinfra, registration type … Multi CTe
+  // The jobs of the automatic processes, at their two points of the order.
+  void registraJobsLembreteCancelamento();
+  void registraJobsProcessos();
+
+  // ---- helpers of the price-table … entity steps and of the billing steps
   // An expense type typed by its code (`codigo`) must exist and be a credit; its key goes into
   // `chave` (and its description into `descricao` when `gravaDescricao`), both cleared on refusal.
   void verificaTipoDespesa(std::string_view codigo, std::string_view descricao,
@@ -102,14 +110,8 @@ class ValidacaoGravacao {
   // Row `linha` of the property grid `grade` focused / made focused (grid focus included).
   bool temFocoLinha(std::string_view grade, std::string_view linha) const;
   void focaLinha(std::string_view grade, std::string_view linha);
-  void passoSafeTrace();     // the Safe Trace integration and its client reset
-  void passosFaturamento();  // collection species, toll expense, billing quota, dispatch hour
   // The invoicing page of the editor and a row of its grid, after a billing refusal.
   void mostraFaturamento(std::string_view linha);
-  void passosIntegracoes();  // pre-registration, Fundeinfra, registration type … Multi CTe
-  // The jobs of the automatic processes, at their two points of the order.
-  void registraJobsLembreteCancelamento();
-  void registraJobsProcessos();
 };
 
 }  // namespace korva::parameters
