@@ -105,10 +105,11 @@ class ScriptParametrosTest : public ::testing::Test {
   std::ostringstream transcript_;
 };
 
+// Company 3: company 2's save is refused for its repeated price-table numbers.
 TEST_F(ScriptParametrosTest, AChangedLimiteTrocaIsStored) {
   const auto resultado = executa(
       "expect cxGridParametros rows 4\n"
-      "row cxGridParametros 2\n"
+      "row cxGridParametros 3\n"
       "dblclick cxGridParametros\n"
       "expect-window \"Detalhes Parâmetros Módulo de Vendas\"\n"
       "expect DBLookupComboBox1 disabled\n"
@@ -118,7 +119,7 @@ TEST_F(ScriptParametrosTest, AChangedLimiteTrocaIsStored) {
       "expect-no-message\n"
       "expect-window \"Parâmetros Módulo de Vendas\"\n"
       "expect-sql \"SELECT percentual_limite_troca FROM korva_ven.parametros "
-      "WHERE codigo_empresa = 2\" \"12,5\"\n");
+      "WHERE codigo_empresa = 3\" \"12,5\"\n");
   EXPECT_TRUE(resultado.ok) << resultado.line << ": " << resultado.reason << "\n"
                             << transcript_.str();
 }
