@@ -8,17 +8,19 @@ namespace korva::parameters {
 std::vector<std::string> TabelasNumeroRepetido(db::Connection& connection, bool filtraEmpresa,
                                                const Value& empresa) {
   db::Query query(connection);
+  // Filtered: only the company's own tables are counted.
   query.setSqlLines(
       {"SELECT T.NUMERO_TABELA || ' - ' || T.DESCRICAO TABELA",
        "  FROM (SELECT P.NUMERO_TABELA, P.DESCRICAO, P.CODIGO_EMPRESA,",
        "               P.SEQUENCIAL_TABELA_PRECO,",
        "               COUNT(*) OVER (PARTITION BY P.NUMERO_TABELA) QUANTIDADE",
        "          FROM korva_ven.tabela_preco P",
-       "         WHERE (:FILTRA_EMPRESA = 0 OR P.CODIGO_EMPRESA = :CODIGO_EMPRESA)) T",
+       filtraEmpresa ? "         WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA) T" : "       ) T",
        " WHERE T.QUANTIDADE > 1",
        " ORDER BY T.NUMERO_TABELA, T.CODIGO_EMPRESA, T.SEQUENCIAL_TABELA_PRECO"});
-  query.paramByName("FILTRA_EMPRESA").setAsInteger(filtraEmpresa ? 1 : 0);
-  query.paramByName("CODIGO_EMPRESA").setAsFloat(empresa.isNull() ? 0 : empresa.asFloat());
+  if (filtraEmpresa) {
+    query.paramByName("CODIGO_EMPRESA").setAsFloat(empresa.isNull() ? 0 : empresa.asFloat());
+  }
   query.open();
   std::vector<std::string> tabelas;
   for (; !query.eof(); query.next()) tabelas.push_back(query.fieldByName("TABELA").asText());
