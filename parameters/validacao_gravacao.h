@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/core/value.h"
+#include "platform/db/params.h"
 #include "platform/ui/services.h"
 
 namespace korva::db {
@@ -97,6 +98,19 @@ class ValidacaoGravacao {
   void passoSafeTrace();      // the Safe Trace integration and its client reset
   void passosFaturamento();   // collection species, toll expense, billing quota, dispatch hour
   void passosIntegracoes();   // pre-registration, Fundeinfra, registration type … Multi CTe
+
+  // Helpers of the key, accounting and integration steps.
+  // The first column of the first row of a query, typed; Null without a row.
+  Value primeiroValor(std::string_view sql, const db::BoundValues& valores) const;
+  // The editor's `plano_contas_unificado`, else the company configuration's.
+  int planoContasUnificado() const;
+  // Whether `GroupBox20` is shown; without it, whether the configuration would show it.
+  bool grupoIcmsStAntecipadoVisivel() const;
+  // The client registration type and the user's right to it.
+  void passoTipoCadastro();
+  // The blocking of labels received as returns.
+  void passoBloqueioDevolucao();
+
   // The jobs of the automatic processes, at their two points of the order.
   void registraJobsLembreteCancelamento();
   void registraJobsProcessos();
