@@ -2,6 +2,7 @@
 // what each refusal says and where it leaves the user, that it stores nothing, and the keys a
 // save derives from the typed codes.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct CasoRecusa {
   Mensagem esperada;
   const char* foco;
 };
+
+void PrintTo(const CasoRecusa& caso, std::ostream* os) {
+  *os << caso.nome;
+}
 
 class RecusaChavesContasTest : public ValidacaoTest,
                                public ::testing::WithParamInterface<CasoRecusa> {};
@@ -149,6 +154,10 @@ struct CasoCategoria {
   const char* foco;
 };
 
+void PrintTo(const CasoCategoria& caso, std::ostream* os) {
+  *os << caso.nome;
+}
+
 class CategoriaPedidoTest : public ValidacaoTest,
                             public ::testing::WithParamInterface<CasoCategoria> {};
 
@@ -206,6 +215,10 @@ struct CasoConta {
   std::optional<Mensagem> recusaSt;    // steps for the advance ICMS-ST account
   std::optional<Mensagem> recusaGuia;  // the guide's commitment account
 };
+
+void PrintTo(const CasoConta& caso, std::ostream* os) {
+  *os << caso.nome;
+}
 
 class RegraContaTest : public ValidacaoTest,
                        public ::testing::WithParamInterface<std::tuple<CasoConta, bool>> {};
@@ -306,6 +319,10 @@ struct CasoGrupo {
   int grupo;  // -1: the editor has no such group; 0 hidden; 1 shown
   bool verifica;
 };
+
+void PrintTo(const CasoGrupo& caso, std::ostream* os) {
+  *os << caso.nome;
+}
 
 class GrupoIcmsStTest : public ValidacaoTest, public ::testing::WithParamInterface<CasoGrupo> {};
 

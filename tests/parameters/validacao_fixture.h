@@ -23,7 +23,7 @@ struct Tentativa {
   bool gravou = false;                        // the editor closed with the row stored
   std::map<std::string, Value> linha;         // the columns asked for, as the save left them
   std::string paginaPrincipal;                // PageControl1's active page afterwards
-  std::string paginaInterna;                  // the active page of the inner page control shown
+  std::string paginaInterna;                  // the active page inside that page
   std::vector<double> empenhosVerificados;    // the guide's account rule ran for these
 };
 
@@ -78,10 +78,8 @@ class ValidacaoTest : public ListaTest {
         t.linha[coluna] = registro.fieldByName(coluna).value();
       }
       t.paginaPrincipal = nomeDaPagina("PageControl1");
-      for (const char* interna : {"PageControl10", "PageControl7"}) {
-        const std::string pagina = nomeDaPagina(interna);
-        if (!pagina.empty()) t.paginaInterna = pagina;
-      }
+      if (t.paginaPrincipal == "TabSheet6") t.paginaInterna = nomeDaPagina("PageControl10");
+      if (t.paginaPrincipal == "TabSheet15") t.paginaInterna = nomeDaPagina("PageControl7");
       if (!t.gravou) {
         ASSERT_TRUE(ui::input::click(*editor->B_Sair));
       }
