@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "parameters/plano_gravacao.h"
+#include "platform/core/errors.h"
 #include "tests/parameters/validacao_fixture.h"
 
 namespace korva::parameters::testing {
@@ -425,6 +427,56 @@ TEST_F(ValidacaoTest, EveryDemoRecordPassesTheseStepsUnchanged) {
     SCOPED_TRACE("empresa " + std::to_string(empresa));
     confereGravou(grava(empresa, [](db::Dataset&, EditorSimples&) {}));
   }
+}
+
+}  // namespace
+}  // namespace korva::parameters::testing
+
+namespace korva::parameters::testing {
+namespace {
+
+// A row posted outside the editor: what the steps read of the editor comes from the database
+// (the agent-type permissions, the chart of accounts in use, the guide's account).
+class SemEditorTest : public ListaTest {
+ protected:
+  // Runs the validation on company 1's row with `altera` applied; true when it passed.
+  bool valida(const std::function<void(db::Dataset&)>& altera) {
+    mostra();
+    db::Dataset& registro = *lista->MainTable;
+    EXPECT_TRUE(registro.locate("CODIGO_EMPRESA", Value(1)));
+    registro.edit();
+    altera(registro);
+    PlanoGravacao plano;
+    try {
+      ValidacaoGravacao(*lista, registro, nullptr, plano).executa();
+      return true;
+    } catch (const Abort&) {
+      return false;
+    }
+  }
+};
+
+TEST_F(SemEditorTest, ReadsWhatTheEditorWouldGiveFromTheDatabase) {
+  exec("DELETE FROM korva_ven.permissao_tipo_agente WHERE ID_PARAMETRO = 1");
+  EXPECT_TRUE(valida([](db::Dataset& r) { poe(r, "VISUALIZAR_TIPO_AGENTE", 1); }));
+  EXPECT_EQ(lista->MainTable->fieldByName("VISUALIZAR_TIPO_AGENTE").value(), Value(0));
+  lista->MainTable->cancel();
+
+  exec(
+      "INSERT INTO korva_ven.permissao_tipo_agente (ID_PERMISSAO_TIPO_AGENTE, ID_PARAMETRO,"
+      " USUARIO, TIPO_AGENTE) VALUES (900, 1, 'DEMO', 'R')");
+  EXPECT_TRUE(valida([](db::Dataset& r) { poe(r, "VISUALIZAR_TIPO_AGENTE", 0); }));
+  EXPECT_EQ(lista->MainTable->fieldByName("VISUALIZAR_TIPO_AGENTE").value(), Value(1));
+  lista->MainTable->cancel();
+
+  // The demo configuration uses the unified chart: the accounting checks run.
+  driver->answer(ui::ModalResult::OK);
+  EXPECT_FALSE(valida([](db::Dataset& r) { poe(r, "EMPENHO_FRETE", 7); }));
+  ASSERT_EQ(driver->messages().size(), 1u);
+  EXPECT_EQ(driver->messages()[0].text,
+            "Conta Contábil Frete inválida ou não visível no Módulo Financeiro! É necessário "
+            "configurá-la no cadastro de Plano de Contas! ");
+  lista->MainTable->cancel();
 }
 
 }  // namespace
