@@ -83,5 +83,18 @@ TEST_F(DemoRecordTest, EveryCodeThatIsSetFindsItsDescription) {
   EXPECT_GT(checked, 100);
 }
 
+// The freight categories are entry categories (the CT-e of the freight enters as a purchase):
+// their descriptions come from the entry categories, not from the order categories that share
+// the same numbers.
+TEST_F(DemoRecordTest, FreightCategoriesShowTheEntryCategoryDescriptions) {
+  ASSERT_FALSE(record_->isEmpty());
+  EXPECT_EQ(record_->fieldByName("CATEGORIA_FRETE_VENDA").asInteger(), 3);
+  EXPECT_EQ(record_->fieldByName("DESC_CATEGORIA_FRETE_VENDA").asText(),
+            "Frete sobre Vendas - CT-e");
+  EXPECT_EQ(record_->fieldByName("CATEGORIA_FRETE_TRANSFERENCIA").asInteger(), 4);
+  EXPECT_EQ(record_->fieldByName("DESC_CATEGORIA_FRETE_TRANSF").asText(),
+            "Frete sobre Transferências - CT-e");
+}
+
 }  // namespace
 }  // namespace korva::parameters::testing
