@@ -183,6 +183,7 @@ void TCF_DetailGridXE::Altera() {
 
 void TCF_DetailGridXE::Grava() {
   db::Dataset& table = mainTable();
+  if (PlanejaGravacao && editing(table)) PlanejaGravacao(table);
   try {
     db::Transaction transaction(table.connection());
     table.post();
@@ -191,6 +192,13 @@ void TCF_DetailGridXE::Grava() {
   } catch (...) {
     // Rolled back by now: the record goes back to edit state with what the user typed.
     Altera();
+    if (GravacaoDesfeita) {
+      try {
+        GravacaoDesfeita(table);
+      } catch (...) {
+        // The save's own error is the one to see.
+      }
+    }
     throw;
   }
   table.commitUpdates();

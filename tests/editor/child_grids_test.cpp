@@ -10,6 +10,7 @@
 #include "editor/detalhe_certificado_inspecao.h"
 #include "editor/tab_certificado_inspecao.h"
 #include "editor/tab_parametros_gerais.h"
+#include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menus.h"
@@ -93,7 +94,7 @@ TEST_F(GradesTest, ARefusedSaveStoresNeitherTheRecordNorTheChild) {
        TF_ParametrosVendaDetalhe::kAvisoAreaSeparacao},
       {"the record's validation",
        [&](TF_ParametrosVendaDetalhe&) {
-         lista->ValidacaoGravacao = [](parameters::TF_ParametrosVenda&, db::Dataset&) {
+         lista->AoPlanejar = [](parameters::ValidacaoGravacao&) {
            throw Error("Registro recusado.");
          };
        },
@@ -122,7 +123,7 @@ TEST_F(GradesTest, ARefusedSaveStoresNeitherTheRecordNorTheChild) {
       driver->answer(ModalResult::No);  // "Dados alterados..."
       ASSERT_TRUE(ui::input::click(*e.B_Sair));
     });
-    lista->ValidacaoGravacao = nullptr;
+    lista->AoPlanejar = nullptr;
     EXPECT_EQ(armazenado("COUNT(*)", 5), Value(0));
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/tab_parametros_gerais.h"
+#include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -79,13 +80,13 @@ TEST_F(EditorTest, AFailedSaveWritesNoNoteAndTheNextSaveDoes) {
   edita(2, [&](TF_ParametrosVendaDetalhe& e) {
     escreveNota(*lista, "Depois");
     // The record's validation refuses the save.
-    lista->ValidacaoGravacao = [this](parameters::TF_ParametrosVenda&, db::Dataset&) {
+    lista->AoPlanejar = [](parameters::ValidacaoGravacao&) {
       throw korva::Error("Recusado pela validação");
     };
     driver->answer(ModalResult::OK);
     EXPECT_FALSE(ui::input::click(*e.B_Grava));
     EXPECT_EQ(armazenado("OBSERVACAO", 2), Value("Antes"));
-    lista->ValidacaoGravacao = nullptr;
+    lista->AoPlanejar = nullptr;
     ASSERT_TRUE(ui::input::click(*e.B_Grava));
   });
   EXPECT_EQ(armazenado("OBSERVACAO", 2), Value("Depois"));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "parameters/plano_gravacao.h"
+#include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
 #include "platform/ui/input.h"
 #include "tests/parameters/window_fixture.h"
@@ -117,10 +119,13 @@ TEST_P(FalhaAoGravarTest, NothingOfTheSaveIsCommitted) {
   const bool novo = GetParam();
   const Value danfeAntes = armazenado("DADOS_ADICIONAIS_DANFE", 2);
   const Value horaAntes = armazenado("HR_EXECUCAO_MAIOR_ACUMULO", 3);
-  lista->ValidacaoGravacao = [this](TF_ParametrosVenda&, db::Dataset&) {
-    exec(
-        "UPDATE korva_ven.parametros SET HR_EXECUCAO_MAIOR_ACUMULO = 0.75 "
-        "WHERE CODIGO_EMPRESA = 3");
+  // The plan records a write on another company's row, as the job registration does.
+  lista->AoPlanejar = [](ValidacaoGravacao& validacao) {
+    validacao.plano.registra([](db::Connection& conexao) {
+      conexao.executeDirect(
+          "UPDATE korva_ven.parametros SET HR_EXECUCAO_MAIOR_ACUMULO = 0.75 "
+          "WHERE CODIGO_EMPRESA = 3");
+    });
   };
   mostra();
   if (!novo) {
