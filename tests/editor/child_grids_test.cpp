@@ -39,10 +39,11 @@ class GradesTest : public EditorTest {
   void cancelaPesquisa() {
     driver->inModal([this](ui::Form&) { ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela)); });
   }
-  // A new record of company 5, the one without a record.
+  // A new record of company 5, the one without a record, with the columns its save demands.
   void novaEmpresa5(TF_ParametrosVendaDetalhe& e) {
     ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
     ASSERT_EQ(lista->MainTable->fieldByName("CODIGO_EMPRESA").value(), Value(5));
+    completaNovoRegistro();
   }
   void mostraPermissoes(TF_ParametrosVendaDetalhe& e) {
     e.TabSheet2->PGC_Bottom->setActivePage(e.TabSheet2->tbsPermissoes);

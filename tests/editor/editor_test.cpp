@@ -280,12 +280,14 @@ TEST_F(EditorTest, RenewRunsTheWholeSaveBeforeStartingTheNextRecord) {
     EXPECT_TRUE(e.DBLookupComboBox1->focused());
     EXPECT_EQ(lista->MainTable->fieldByName("RECOLHIMENTO_FUNDEINFRA").value(), Value("A"));
     ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
+    esperaRecusaDosPadroes(*e.B_Grava, 5);
+    completaNovoRegistro();
     ASSERT_TRUE(ui::input::click(*e.B_Grava));
   });
   EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 2), Value(9));
   EXPECT_EQ(armazenado("ID_CAMARA_SEPARACAO", 2), Value(1));
   EXPECT_EQ(armazenado("COUNT(*)", 5), Value(1));
-  EXPECT_EQ(driver->messages().size(), 1u);
+  EXPECT_EQ(driver->messages().size(), 2u);
 }
 
 }  // namespace

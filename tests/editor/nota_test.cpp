@@ -41,6 +41,8 @@ TEST_F(EditorTest, ANewRecordsNoteIsStoredWithItsRow) {
     EXPECT_TRUE(lista->Q_ObservacaoBloqueioDevolucao->isEmpty());
     ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
     escreveNota(*lista, "Nota da empresa nova");
+    esperaRecusaDosPadroes(*e.B_Grava, 5);
+    completaNovoRegistro();
     ASSERT_TRUE(ui::input::click(*e.B_Grava));
   });
   EXPECT_EQ(armazenado("OBSERVACAO", 5), Value("Nota da empresa nova"));

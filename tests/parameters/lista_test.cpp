@@ -81,7 +81,9 @@ class DanfeTest : public ListaTest, public ::testing::WithParamInterface<bool> {
 TEST_P(DanfeTest, ASavedRecordStoresTheMemoText) {
   const bool novo = GetParam();
   const int empresa = novo ? 5 : 2;
-  const std::string texto = "Linha um\r\nLinha dois <inicio_trecho_consumidor_final>";
+  const std::string texto =
+      "Linha um\r\nLinha dois <inicio_trecho_consumidor_final> três "
+      "<final_trecho_consumidor_final>";
   mostra();
   driver->inModal([&](ui::Form&) {
     EXPECT_EQ(lista->F_ParametrosVendaDetalhe, editor);
@@ -90,6 +92,14 @@ TEST_P(DanfeTest, ASavedRecordStoresTheMemoText) {
     }
     ASSERT_TRUE(ui::input::type(*editor->limite, "3,5"));
     editor->mmDados->setText(texto);
+    if (novo) {
+      // The defaults alone are refused; the required columns make the record complete.
+      driver->answer(ModalResult::OK);
+      EXPECT_FALSE(ui::input::click(*editor->B_Grava));
+      EXPECT_EQ(driver->messages().back().text, kSerieEntradaForaDoIntervalo);
+      EXPECT_EQ(armazenado("COUNT(*)", empresa), Value(0));
+      completaNovoRegistro();
+    }
     ASSERT_TRUE(ui::input::click(*editor->B_Grava));
   });
   if (novo) {
