@@ -262,6 +262,39 @@ TEST_F(EditorTest, TheAccumulationHourIsRequiredOnlyWhileTheAccumulationIsOn) {
 
 // ---- renew
 
+// A complete new record (the defaults plus the columns the save demands) is stored with its
+// defaults: the record's own and those its first show writes.
+TEST_F(EditorTest, ACompleteNewRecordStoresItsDefaults) {
+  edita(0, [&](TF_ParametrosVendaDetalhe& e) {
+    ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
+    completaNovoRegistro();
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_TRUE(driver->messages().empty());
+  const struct {
+    const char* coluna;
+    Value valor;
+  } padroes[] = {
+      {"PESO_MINIMO_EXPEDICAO", Value(60)},
+      {"PESO_MAXIMO_EXPEDICAO", Value(40)},
+      {"PESO_LIMITE_EXPEDICAO", Value(100)},
+      {"IDENTIFICACAO_AMBIENTE_NFE", Value(1)},
+      {"IDENTIFICACAO_AMBIENTE_CTE", Value(2)},
+      {"HORA_NOTIFICACAO_LEMBRETE_TIT", Value(0.25)},
+      {"EXIBIR_PEDIDO_NOTA_AVULSA", Value(0)},
+      {"IMPRIME_ETQ_CLIENTE_EXPEDICAO", Value("N")},
+      {"RECOLHIMENTO_FUNDEINFRA", Value("A")},
+      {"DIAS_VENCIMENTO_FUNDEINFRA", Value(20)},
+      {"PREFIXO_DOCUMENTO_FUNDEINFRA", Value("FUNDEINFRA / ")},
+      {"SERIE_NFE_ENT_PRODUTOR_RURAL", Value("920")},
+      {"CODIGO_INSTRUCAO_CANCELAMENTO", Value(1)},
+  };
+  for (const auto& p : padroes) {
+    SCOPED_TRACE(p.coluna);
+    EXPECT_EQ(armazenado(p.coluna, 5), p.valor);
+  }
+}
+
 TEST_F(EditorTest, RenewRunsTheWholeSaveBeforeStartingTheNextRecord) {
   altera(2, "UTILIZA_AREA_SEPARACAO = 1, ID_CAMARA_SEPARACAO = NULL");
   edita(2, [&](TF_ParametrosVendaDetalhe& e) {
