@@ -64,7 +64,9 @@ class ValidacaoTest : public ListaTest {
       if (g.gravou) return;
       g.estado = lista->MainTable->state();
       if (depois) depois(*lista->MainTable);
+      // Left without saving: the change and whatever the failed save kept in the log go.
       lista->MainTable->cancel();
+      editor->Cancela();
       ASSERT_TRUE(ui::input::click(*editor->B_Sair));
     });
     if (empresa == 0) {
