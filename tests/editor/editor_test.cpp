@@ -262,6 +262,25 @@ TEST_F(EditorTest, TheAccumulationHourIsRequiredOnlyWhileTheAccumulationIsOn) {
 
 // ---- renew
 
+// The clients enrolled in the Safe Trace integration, the same list for every company, read
+// again each time the save asks.
+TEST_F(EditorTest, TheSafeTraceClientListIsReadAgainWhenTheSaveAsks) {
+  edita(2, [&](TF_ParametrosVendaDetalhe& e) {
+    EXPECT_EQ(e.ClientesSafeTrace(), 0);
+    exec("UPDATE korva_fin.cliente SET ATIVO_SAFE_TRACE = 1 WHERE CODIGO_CLIENTE IN (4, 9)");
+    EXPECT_EQ(e.ClientesSafeTrace(), 2);
+    std::vector<std::string> razoes;
+    for (e.Q_ClientesSafeTrace->first(); !e.Q_ClientesSafeTrace->eof();
+         e.Q_ClientesSafeTrace->next()) {
+      razoes.push_back(e.Q_ClientesSafeTrace->fieldByName("RAZAO_SOCIAL").asText());
+    }
+    ASSERT_EQ(razoes.size(), 2u);
+    EXPECT_LE(razoes[0], razoes[1]);
+    EXPECT_FALSE(e.Q_ClientesSafeTrace->fieldByName("CGC").isNull());
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
 // A complete new record (the defaults plus the columns the save demands) is stored with its
 // defaults: the record's own and those its first show writes.
 TEST_F(EditorTest, ACompleteNewRecordStoresItsDefaults) {

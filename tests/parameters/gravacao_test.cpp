@@ -1,6 +1,7 @@
 // The save in two halves: the plan (validation, questions, refusals) holds no write lock, and
 // the apply writes everything in one transaction or nothing, giving the user's row back.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -146,6 +147,48 @@ TEST_F(GravacaoTest, ANewRecordWhoseApplyFailedIsInsertedByTheNextSave) {
   EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 5), Value(6));
   EXPECT_EQ(armazenado("DADOS_ADICIONAIS_DANFE", 5), Value("aceito"));
   EXPECT_TRUE(armazenado("NUMERO_JOB_MAIOR_ACUMULO", 5).isNull());
+}
+
+// Every way the editor saves plans first: the save button, "&Novo" and "Sim" when closing each
+// stop at the refusal with nothing written and the editor open.
+TEST_F(GravacaoTest, EverySavingPathPlansFirst) {
+  const struct {
+    const char* nome;
+    std::function<bool()> salva;
+  } caminhos[] = {
+      {"grava", [&] { return ui::input::click(*editor->B_Grava); }},
+      {"novo", [&] { return ui::input::click(*editor->B_Novo); }},
+      {"fechar_sim", [&] { return ui::input::click(*editor->B_Sair); }},
+  };
+  constexpr const char* kInstrucao =
+      "É necessário informar a \"Instrução\", aba Faturamento / Cancelamento Nota. Verifique!";
+  driver->dialogs().setAnswerer([](const ui::MessageRequest& m) {
+    return m.icon == ui::MessageIcon::Confirmation ? ui::ModalResult::Yes : ui::ModalResult::OK;
+  });
+  const std::string antes = banco();
+  for (const auto& caminho : caminhos) {
+    SCOPED_TRACE(caminho.nome);
+    driver->dialogs().clearShown();
+    // Closing asks its question once the click has returned: the checks come in the next step.
+    driver->inModal([&](ui::Form&) {
+      ASSERT_TRUE(ui::input::type(*editor->limite, "11"));
+      poe(*lista->MainTable, "CODIGO_INSTRUCAO_CANCELAMENTO", Value());
+      caminho.salva();
+    });
+    driver->inModal([&](ui::Form&) {
+      EXPECT_TRUE(editor->visible());
+      EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Edit);
+      EXPECT_EQ(lista->MainTable->fieldByName("PERCENTUAL_LIMITE_TROCA").value(), Value(11));
+      lista->MainTable->cancel();
+      editor->Cancela();
+      ASSERT_TRUE(ui::input::click(*editor->B_Sair));
+    });
+    ASSERT_TRUE(lista->MainTable->locate("CODIGO_EMPRESA", Value(3)));
+    ASSERT_TRUE(ui::input::click(*lista->btnAltera));
+    ASSERT_FALSE(driver->messages().empty());
+    EXPECT_EQ(driver->messages().back().text, kInstrucao);
+    EXPECT_EQ(banco(), antes);
+  }
 }
 
 // The plan is made for the row as it stands: a row changed after planning is planned again in
