@@ -10,6 +10,7 @@
 #include "editor/tab_credito_cobranca.h"
 #include "editor/tab_expedicao.h"
 #include "editor/tab_parametros_gerais.h"
+#include "parameters/validacao_gravacao.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace korva::editor::testing {
@@ -262,10 +263,27 @@ TEST_F(EditorTest, TheAccumulationHourIsRequiredOnlyWhileTheAccumulationIsOn) {
 
 // ---- renew
 
+// The editor's save plans once, after its own checks, with no transaction open; the post
+// applies that plan without planning again.
+TEST_F(EditorTest, ASavePlansOnceOutsideTheTransaction) {
+  int planos = 0;
+  lista->AoPlanejar = [&](parameters::ValidacaoGravacao&) {
+    ++planos;
+    EXPECT_FALSE(session->connection().inTransaction());
+  };
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    ASSERT_TRUE(ui::input::type(*e.TabSheet2->DBEdit4, "6"));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(planos, 1);
+  EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 3), Value(6));
+  lista->AoPlanejar = nullptr;
+}
+
 // The clients enrolled in the Safe Trace integration, the same list for every company, read
 // again each time the save asks.
 TEST_F(EditorTest, TheSafeTraceClientListIsReadAgainWhenTheSaveAsks) {
-  edita(2, [&](TF_ParametrosVendaDetalhe& e) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
     EXPECT_EQ(e.ClientesSafeTrace(), 0);
     exec("UPDATE korva_fin.cliente SET ATIVO_SAFE_TRACE = 1 WHERE CODIGO_CLIENTE IN (4, 9)");
     EXPECT_EQ(e.ClientesSafeTrace(), 2);
