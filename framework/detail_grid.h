@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/global_form.h"
+#include "platform/core/errors.h"
 #include "platform/ui/grids.h"
 
 namespace korva::db {
@@ -12,6 +13,13 @@ class Dataset;
 }
 
 namespace korva::framework {
+
+// Raised by an apply that finds the database no longer as its plan read it (another
+// workstation wrote meanwhile): Grava rolls back and plans again, a few times at most.
+class PlanoDesatualizado : public Error {
+ public:
+  using Error::Error;
+};
 
 // What the update-permission lock changed on one component, so that it can be undone.
 // Entry 0 holds the window's show handler while the lock is on.

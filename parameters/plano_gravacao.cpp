@@ -12,6 +12,10 @@ void PlanoGravacao::Aplicacao::poe(std::string_view coluna, const Value& valor) 
   campo.setValue(valor);
 }
 
+void PlanoGravacao::Aplicacao::anota(std::string_view coluna, const Value& anterior) {
+  plano_.postos_.emplace_back(std::string(coluna), anterior);
+}
+
 void PlanoGravacao::registra(Escrita escrita) {
   escritas_.push_back(
       [escrita = std::move(escrita)](Aplicacao& aplicacao) { escrita(aplicacao.conexao()); });

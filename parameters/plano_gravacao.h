@@ -28,6 +28,9 @@ class PlanoGravacao {
     db::Connection& conexao() const { return conexao_; }
     // Puts a value into the row being saved; taken back by desfaz().
     void poe(std::string_view coluna, const Value& valor);
+    // A column a write put into the row by itself, with the value it held before; taken back
+    // by desfaz() as well.
+    void anota(std::string_view coluna, const Value& anterior);
 
    private:
     friend class PlanoGravacao;

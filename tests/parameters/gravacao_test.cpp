@@ -6,6 +6,7 @@
 #include <string>
 
 #include "erp/server/server.h"
+#include "framework/detail_grid.h"
 #include "parameters/plano_gravacao.h"
 #include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
@@ -112,6 +113,44 @@ TEST_F(GravacaoTest, AnErrorInTheApplyLeavesNoTraceAndTheRowKeepsTheUsersInput) 
   }
 }
 
+// The job number the jobs' apply writes into the row goes back with a failed save, and is
+// stored by the next one.
+TEST_F(GravacaoTest, AJobNumberTheApplyPutIntoTheRowGoesBackWithAFailedSave) {
+  const Value numeroAntes = armazenado("NUMERO_JOB_INATIVIDADE", 3);
+  auto liga = [](db::Dataset& r) {
+    poe(r, "PROCESSA_BLOQUEIO_INATIVIDADE", Value(1));
+    poe(r, "QUANTIDADE_DIAS_DESBLOQUEADO", Value(30));
+    poe(r, "ULTIMA_COMPRA_REALIZADA", Value(90));
+  };
+  // The DANFE text's write, after the row and the jobs, fails.
+  exec(
+      "CREATE TRIGGER \"FALHA_DANFE\" BEFORE UPDATE OF DADOS_ADICIONAIS_DANFE ON "
+      "\"KORVA_VEN.PARAMETROS\" WHEN NEW.DADOS_ADICIONAIS_DANFE = 'falha' "
+      "BEGIN SELECT RAISE(ABORT, 'texto recusado'); END");
+  const auto g = grava(
+      3,
+      [&](db::Dataset& r) {
+        liga(r);
+        editor->mmDados->setText("falha");
+      },
+      [&](db::Dataset& r) {
+        EXPECT_EQ(r.fieldByName("NUMERO_JOB_INATIVIDADE").value(), numeroAntes);
+        EXPECT_EQ(r.fieldByName("PROCESSA_BLOQUEIO_INATIVIDADE").value(), Value(1));
+      });
+  ASSERT_FALSE(g.gravou);
+  EXPECT_NE(avisos().back().find("texto recusado"), std::string::npos);
+  EXPECT_EQ(armazenado("NUMERO_JOB_INATIVIDADE", 3), numeroAntes);
+  EXPECT_EQ(armazenado("PROCESSA_BLOQUEIO_INATIVIDADE", 3), Value(0));
+
+  const auto outra = grava(3, [&](db::Dataset& r) {
+    liga(r);
+    editor->mmDados->setText("aceito");
+  });
+  ASSERT_TRUE(outra.gravou);
+  EXPECT_FALSE(armazenado("NUMERO_JOB_INATIVIDADE", 3).isNull());
+  EXPECT_NE(armazenado("NUMERO_JOB_INATIVIDADE", 3), numeroAntes);
+}
+
 // A new record whose save fails after its row was written is still new: the next save inserts
 // it, with what the user typed.
 TEST_F(GravacaoTest, ANewRecordWhoseApplyFailedIsInsertedByTheNextSave) {
@@ -189,6 +228,41 @@ TEST_F(GravacaoTest, EverySavingPathPlansFirst) {
     EXPECT_EQ(driver->messages().back().text, kInstrucao);
     EXPECT_EQ(banco(), antes);
   }
+}
+
+// An apply that finds the database changed since its plan (another workstation wrote) rolls
+// back and plans again; when it keeps changing, the error reaches the user after a few tries.
+TEST_F(GravacaoTest, AnOutdatedPlanIsMadeAgain) {
+  const struct {
+    const char* nome;
+    int falhas;  // applies that find the plan outdated
+    int planos;
+    bool gravou;
+  } casos[] = {{"uma_vez", 1, 2, true}, {"sempre", 99, 3, false}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    driver->dialogs().clearShown();
+    int planos = 0;
+    int falhas = 0;
+    lista->AoPlanejar = [&](ValidacaoGravacao& v) {
+      ++planos;
+      v.plano.registra([&](db::Connection& c) {
+        c.executeDirect(
+            "UPDATE korva_ven.parametros SET PERCENTUAL_LIMITE_TROCA = 0.5 "
+            "WHERE CODIGO_EMPRESA = 4");
+        if (falhas++ < caso.falhas) throw framework::PlanoDesatualizado("mudou");
+      });
+    };
+    const Value limiteAntes = armazenado("PERCENTUAL_LIMITE_TROCA", 4);
+    const auto g = grava(3, [&](db::Dataset& r) { poe(r, "PERCENTUAL_LIMITE_TROCA", Value(13)); });
+    EXPECT_EQ(g.gravou, caso.gravou)
+        << (driver->messages().empty() ? "" : driver->messages().back().text);
+    EXPECT_EQ(planos, caso.planos);
+    EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 4), caso.gravou ? Value(0.5) : limiteAntes);
+    EXPECT_EQ(driver->messages().size(), caso.gravou ? 0u : 1u);
+    exec("UPDATE korva_ven.parametros SET PERCENTUAL_LIMITE_TROCA = 1 WHERE CODIGO_EMPRESA = 4");
+  }
+  EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 3), Value(13));
 }
 
 // The plan is made for the row as it stands: a row changed after planning is planned again in

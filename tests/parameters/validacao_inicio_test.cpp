@@ -97,7 +97,7 @@ TEST_P(PassosIniciaisTest, RefusesWithItsMessageAndWritesNothingOrStores) {
       });
   if (!caso.texto) {
     EXPECT_TRUE(g.gravou);
-    EXPECT_TRUE(driver->messages().empty()) << driver->messages().front().text;
+    EXPECT_TRUE(avisos().empty()) << avisos().front();
     for (const auto& [coluna, valor] : caso.colunas) {
       if (valor.isNull() || valor.asText().empty()) continue;  // cleared or defaulted
       EXPECT_EQ(armazenado(coluna, 3).asText(), valor.asText()) << coluna;
@@ -240,15 +240,20 @@ TEST_F(ValidacaoTest, DefaultsAndFollowingSwitchesAreStored) {
        {{"HR_EXECUCAO_MAIOR_ACUMULO", Value()}, {"HORA_BLOQUEIO_INATIVIDADE", Value()}},
        {{"HR_EXECUCAO_MAIOR_ACUMULO", Value(0)}, {"HORA_BLOQUEIO_INATIVIDADE", Value(0)}}},
       {"rotina_padrao",
-       {{"PROCESSA_BLOQUEIO_AUTOMATICO", Value(1)}, {"ROTINA_BLOQUEIO_INADIMPLENCIA", Value()}},
+       {{"PROCESSA_BLOQUEIO_AUTOMATICO", Value(1)},
+        {"HORA_BLOQUEIO_INADIMPLENCIA", Value(0.25)},
+        {"ROTINA_BLOQUEIO_INADIMPLENCIA", Value()}},
        {{"ROTINA_BLOQUEIO_INADIMPLENCIA", Value("KORVA_FIN.PKG_CLIENTE.BLOQUEIO_INADIMPLENCIA")}}},
       {"rotina_texto_vazio",
-       {{"PROCESSA_BLOQUEIO_AUTOMATICO", Value(1)}, {"ROTINA_BLOQUEIO_INADIMPLENCIA", Value("")}},
+       {{"PROCESSA_BLOQUEIO_AUTOMATICO", Value(1)},
+        {"HORA_BLOQUEIO_INADIMPLENCIA", Value(0.25)},
+        {"ROTINA_BLOQUEIO_INADIMPLENCIA", Value("")}},
        {{"ROTINA_BLOQUEIO_INADIMPLENCIA", Value("KORVA_FIN.PKG_CLIENTE.BLOQUEIO_INADIMPLENCIA")}}},
       {"rotina_propria",
        {{"PROCESSA_BLOQUEIO_AUTOMATICO", Value(1)},
-        {"ROTINA_BLOQUEIO_INADIMPLENCIA", Value("KORVA_FIN.PKG_CLIENTE.OUTRA")}},
-       {{"ROTINA_BLOQUEIO_INADIMPLENCIA", Value("KORVA_FIN.PKG_CLIENTE.OUTRA")}}},
+        {"HORA_BLOQUEIO_INADIMPLENCIA", Value(0.25)},
+        {"ROTINA_BLOQUEIO_INADIMPLENCIA", Value("korva_fin.pkg_cliente.bloqueio_inadimplencia")}},
+       {{"ROTINA_BLOQUEIO_INADIMPLENCIA", Value("korva_fin.pkg_cliente.bloqueio_inadimplencia")}}},
       {"rotina_desligada",
        {{"PROCESSA_BLOQUEIO_AUTOMATICO", Value(0)}, {"ROTINA_BLOQUEIO_INADIMPLENCIA", Value()}},
        {{"ROTINA_BLOQUEIO_INADIMPLENCIA", Value()}}},
@@ -276,12 +281,12 @@ TEST_F(ValidacaoTest, DefaultsAndFollowingSwitchesAreStored) {
     const auto g = grava(3, [&](db::Dataset& r) {
       for (const auto& [coluna, valor] : caso.colunas) poe(r, coluna, valor);
     });
-    ASSERT_TRUE(g.gravou);
+    ASSERT_TRUE(g.gravou) << (driver->messages().empty() ? "" : driver->messages().back().text);
     for (const auto& [coluna, valor] : caso.armazenadas) {
       EXPECT_EQ(armazenado(coluna, 3), valor) << coluna;
     }
   }
-  EXPECT_TRUE(driver->messages().empty());
+  EXPECT_TRUE(avisos().empty());
 }
 
 // A new record gets the same defaults.

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/dataset.h"
 #include "platform/ui/input.h"
@@ -17,9 +18,10 @@ class ValidacaoTest : public ListaTest {
  protected:
   void SetUp() override {
     ListaTest::SetUp();
+    // Questions are answered Sim (the jobs' hour collisions), everything else OK.
     driver->dialogs().setAnswerer([this](const ui::MessageRequest& m) {
       if (aoMostrar) aoMostrar(m);
-      return ui::ModalResult::OK;
+      return m.buttons == ui::MessageButtons::ok() ? ui::ModalResult::OK : ui::ModalResult::Yes;
     });
     mostra();
   }
@@ -80,6 +82,15 @@ class ValidacaoTest : public ListaTest {
 
   static void poe(db::Dataset& registro, const char* coluna, const Value& valor) {
     registro.fieldByName(coluna).setValue(valor);
+  }
+
+  // The messages shown but the questions (a job's hour collision is asked and answered Sim).
+  std::vector<std::string> avisos() const {
+    std::vector<std::string> textos;
+    for (const auto& m : driver->messages()) {
+      if (m.buttons == ui::MessageButtons::ok()) textos.push_back(m.text);
+    }
+    return textos;
   }
 
   // Runs while a message is on screen (before its answer).
