@@ -242,6 +242,11 @@ void TF_ParametrosVendaDetalhe::criaDatasets() {
                                 "  FROM KORVA_PCP.PARAMETRO_BALANCA", " WHERE ESTACAO = :p_estacao",
                                 "   AND CODIGO_EMPRESA = :codigo_empresa"});
 
+  Q_ClientesSafeTrace = std::make_unique<db::Dataset>(connection);
+  Q_ClientesSafeTrace->setSqlLines({"SELECT CODIGO_CLIENTE, CGC, RAZAO_SOCIAL",
+                                    "  FROM korva_fin.cliente", " WHERE ATIVO_SAFE_TRACE = 1",
+                                    " ORDER BY RAZAO_SOCIAL"});
+
   auto empresa = [this] { return tabela().fieldByName("CODIGO_EMPRESA").value(); };
   std::unique_ptr<ChildDataset>* destinos[] = {&Q_AnaliseCredito,
                                                &Q_PermissoesControleVida,
@@ -298,9 +303,11 @@ TF_ParametrosVendaDetalhe::ContaContabilIcmsStAntecipado() const {
   return TabSheet8->Q_ContaContabilAnt.comoAberta();
 }
 
-// Built with the Safe Trace step of the save.
 int TF_ParametrosVendaDetalhe::ClientesSafeTrace() {
-  throw Error("Q_ClientesSafeTrace: ainda não disponível");
+  // Read again: the clients are enrolled and removed by writes of their own.
+  Q_ClientesSafeTrace->close();
+  Q_ClientesSafeTrace->open();
+  return Q_ClientesSafeTrace->recordCount();
 }
 
 bool TF_ParametrosVendaDetalhe::ExisteInconsistenciaNumeroTabela(bool filtraEmpresa,

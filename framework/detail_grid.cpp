@@ -183,15 +183,31 @@ void TCF_DetailGridXE::Altera() {
 
 void TCF_DetailGridXE::Grava() {
   db::Dataset& table = mainTable();
-  try {
-    db::Transaction transaction(table.connection());
-    table.post();
-    table.applyUpdates();
-    transaction.commit();
-  } catch (...) {
-    // Rolled back by now: the record goes back to edit state with what the user typed.
-    Altera();
-    throw;
+  constexpr int kTentativas = 3;
+  for (int tentativa = 1;; ++tentativa) {
+    if (PlanejaGravacao && editing(table)) PlanejaGravacao(table);
+    try {
+      db::Transaction transaction(table.connection());
+      table.post();
+      table.applyUpdates();
+      transaction.commit();
+      break;
+    } catch (...) {
+      // Rolled back by now: the record goes back to edit state with what the user typed.
+      Altera();
+      if (GravacaoDesfeita) {
+        try {
+          GravacaoDesfeita(table);
+        } catch (...) {
+          // The save's own error is the one to see.
+        }
+      }
+      try {
+        throw;
+      } catch (const PlanoDesatualizado&) {
+        if (tentativa == kTentativas) throw;
+      }
+    }
   }
   table.commitUpdates();
 }

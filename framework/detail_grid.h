@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/global_form.h"
+#include "platform/core/errors.h"
 #include "platform/ui/grids.h"
 
 namespace korva::db {
@@ -11,6 +13,13 @@ class Dataset;
 }
 
 namespace korva::framework {
+
+// Raised by an apply that finds the database no longer as its plan read it (another
+// workstation wrote meanwhile): Grava rolls back and plans again, a few times at most.
+class PlanoDesatualizado : public Error {
+ public:
+  using Error::Error;
+};
 
 // What the update-permission lock changed on one component, so that it can be undone.
 // Entry 0 holds the window's show handler while the lock is on.
@@ -49,6 +58,12 @@ class TCF_DetailGridXE : public TCF_Global_FormXE {
   // more, so that every lockable component is locked and restored.
   std::vector<TSavedObject> SavedObjects;
   int SavedObjectsCount = 0;
+  // Set by the record's owner. PlanejaGravacao runs in Grava before its transaction opens, so
+  // that the save's reads, questions and refusals hold no write lock; a throw ends the save
+  // with nothing written and the record as it is. GravacaoDesfeita runs after a failed
+  // transaction was rolled back, with the record in edit state again.
+  std::function<void(db::Dataset& registro)> PlanejaGravacao;
+  std::function<void(db::Dataset& registro)> GravacaoDesfeita;
   // Receives the focus when the window is shown; until a descendant sets it, the window's
   // designed active control (taken when the window is first shown).
   ui::Control* FirstTabField = nullptr;
@@ -73,8 +88,9 @@ class TCF_DetailGridXE : public TCF_Global_FormXE {
   // ---- saving primitives
   void Novo();
   void Altera();
-  // Posts and writes the record in a transaction; on failure rolls back, puts the record back
-  // into edit state with the user's input and raises the error again.
+  // Lets the record's owner plan the save (PlanejaGravacao), then posts and writes the record
+  // in one transaction; on failure rolls back, puts the record back into edit state with the
+  // user's input, tells the owner (GravacaoDesfeita) and raises the error again.
   void Grava();
   // Discards every cached change of MainTable.
   void Cancela();

@@ -156,6 +156,7 @@ void restauraLinha(db::Dataset& registro, const std::vector<ValorAnterior>& ante
 }
 
 JobsDesatualizados::JobsDesatualizados()
-    : std::runtime_error("os jobs foram alterados por outra estação depois da validação") {}
+    : framework::PlanoDesatualizado(
+          "os jobs foram alterados por outra estação depois da validação") {}
 
 }  // namespace korva::parameters::jobs

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/detail_grid.h"
 #include "parameters/jobs_plano.h"
 #include "platform/core/datetime.h"
 
@@ -64,7 +65,7 @@ void restauraLinha(db::Dataset& registro, const std::vector<ValorAnterior>& ante
 
 // Another workstation changed the jobs or the companies' switches after the plan: the save
 // rolls back and plans again.
-class JobsDesatualizados : public std::runtime_error {
+class JobsDesatualizados : public framework::PlanoDesatualizado {
  public:
   JobsDesatualizados();
 };

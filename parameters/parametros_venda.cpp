@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "session/global_library.h"
 #include "parameters/funcoes_venda.h"
 #include "parameters/parametros_record.h"
 #include "parameters/plano_gravacao.h"
@@ -12,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/application.h"
+#include "session/global_library.h"
 
 namespace korva::parameters {
 
@@ -83,6 +83,13 @@ void TF_ParametrosVenda::comEditor(
   ParametrosVendaEditor& editor = criaEditor_(owner, *this);
   F_ParametrosVendaDetalhe = &editor;
   framework::TCF_DetailGridXE& janela = editor.janela();
+  // Every save of the editor plans before its transaction and applies in the record's post.
+  janela.PlanejaGravacao = [this](db::Dataset& registro) {
+    if (&registro == MainTable.get()) PlanejaGravacao(registro);
+  };
+  janela.GravacaoDesfeita = [this](db::Dataset& registro) {
+    if (&registro == MainTable.get()) GravacaoDesfeita(registro);
+  };
   struct Libera {
     TF_ParametrosVenda& lista;
     framework::TCF_DetailGridXE& janela;
@@ -146,11 +153,43 @@ void TF_ParametrosVenda::MainTableAfterOpen(db::Dataset& dataset) {
   framework::TCF_EntryGridXE::MainTableAfterOpen(dataset);
 }
 
-void TF_ParametrosVenda::MainTableBeforePost(db::Dataset& dataset) {
-  if (ValidacaoGravacao) ValidacaoGravacao(*this, dataset);
+namespace {
+
+std::vector<Value> valoresDoRegistro(const db::Dataset& registro) {
+  std::vector<Value> valores;
+  valores.reserve(registro.fields().size());
+  for (const auto& campo : registro.fields()) valores.push_back(campo->value());
+  return valores;
+}
+
+}  // namespace
+
+void TF_ParametrosVenda::PlanejaGravacao(db::Dataset& dataset) {
+  planoPreparado_.reset();
+  planoAplicado_.reset();
   PlanoGravacao plano;
-  parameters::ValidacaoGravacao(*this, dataset, F_ParametrosVendaDetalhe, plano).executa();
-  plano.aplica(dataset.connection());
+  ValidacaoGravacao validacao(*this, dataset, F_ParametrosVendaDetalhe, plano);
+  if (AoPlanejar) AoPlanejar(validacao);
+  validacao.executa();
+  planoPreparado_ = PlanoPreparado{std::move(plano), valoresDoRegistro(dataset)};
+}
+
+void TF_ParametrosVenda::MainTableBeforePost(db::Dataset& dataset) {
+  if (!planoPreparado_ || planoPreparado_->valores != valoresDoRegistro(dataset)) {
+    PlanejaGravacao(dataset);
+  }
+  // A plan serves one apply: a later save plans again.
+  planoAplicado_ = std::move(planoPreparado_->plano);
+  planoPreparado_.reset();
+  planoAplicado_->aplica(dataset.connection(), &dataset);
+}
+
+void TF_ParametrosVenda::GravacaoDesfeita(db::Dataset& dataset) {
+  planoPreparado_.reset();
+  if (!planoAplicado_) return;
+  PlanoGravacao plano = std::move(*planoAplicado_);
+  planoAplicado_.reset();
+  plano.desfaz(dataset);
 }
 
 void TF_ParametrosVenda::MainTableAfterPost(db::Dataset& dataset) {

@@ -8,16 +8,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/detail_grid.h"
 #include "framework/entry_grid.h"
 #include "parameters/observacao_bloqueio.h"
+#include "parameters/plano_gravacao.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/table_view.h"
 
 namespace korva::parameters {
 
 class TF_ParametrosVenda;
+class ValidacaoGravacao;
 
 // What the list window needs of the parameter editor it opens. The editor is built above this
 // module, so the window reaches it through this interface and a factory given at creation.
@@ -75,9 +78,9 @@ class TF_ParametrosVenda : public framework::TCF_EntryGridXE {
   // The editor of the action in progress; nullptr between actions.
   ParametrosVendaEditor* F_ParametrosVendaDetalhe = nullptr;
 
-  // Runs inside the save's transaction before the record is posted; a throw (Abort after a
-  // message) stops the save. The save validation and the registration of the jobs go here.
-  std::function<void(TF_ParametrosVenda& lista, db::Dataset& registro)> ValidacaoGravacao;
+  // Runs first in every plan of a save, with the validation's context: it may refuse (a throw)
+  // or record a write in the plan. Nothing is set in the product; a host or a test adds a step.
+  std::function<void(parameters::ValidacaoGravacao& validacao)> AoPlanejar;
 
   void btnNovoClick(ui::Component& sender);
   void btnAlteraClick(ui::Component& sender);
@@ -86,7 +89,14 @@ class TF_ParametrosVenda : public framework::TCF_EntryGridXE {
   void FormShow(ui::Component& sender);
 
   void MainTableAfterOpen(db::Dataset& dataset) override;
+  // The save's plan, with no transaction open: the save validation in order, with a fresh plan
+  // of server writes kept for the row's values as they stand now. A refusal throws.
+  void PlanejaGravacao(db::Dataset& dataset);
+  // Inside the save's transaction: applies the plan made for the row's current values (plans
+  // here first when the row changed since, or when nothing planned: a post outside the editor).
   void MainTableBeforePost(db::Dataset& dataset);
+  // After a failed save was rolled back: the row gets back what the apply put into it.
+  void GravacaoDesfeita(db::Dataset& dataset);
   // Completes the save inside its transaction: the row, then its DANFE text and the
   // return-blocking note, which need the row to exist. Nothing is committed here.
   void MainTableAfterPost(db::Dataset& dataset) override;
@@ -105,6 +115,14 @@ class TF_ParametrosVenda : public framework::TCF_EntryGridXE {
   void GravaDadosAdicionaisDanfe(db::Dataset& registro);
 
   CriaEditor criaEditor_;
+  // The plan made by the last PlanejaGravacao and the row's values it was made for.
+  struct PlanoPreparado {
+    PlanoGravacao plano;
+    std::vector<Value> valores;
+  };
+  std::optional<PlanoPreparado> planoPreparado_;
+  // The plan of the save in progress, applied or being applied.
+  std::optional<PlanoGravacao> planoAplicado_;
 };
 
 }  // namespace korva::parameters

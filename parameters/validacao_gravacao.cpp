@@ -43,7 +43,9 @@ void ValidacaoGravacao::executa() {
 // ---- the row --------------------------------------------------------------------------------
 
 bool ValidacaoGravacao::novo() const {
-  return registro.state() == db::DatasetState::Insert;
+  // A new record whose insert failed is back in edit state and still to be inserted.
+  return registro.state() == db::DatasetState::Insert ||
+         registro.updateStatus() == db::UpdateStatus::Inserted;
 }
 
 db::Field& ValidacaoGravacao::campo(std::string_view coluna) const {
@@ -72,7 +74,7 @@ void ValidacaoGravacao::escreve(std::string_view coluna, const Value& valor) {
 }
 
 Value ValidacaoGravacao::valorGravado(std::string_view coluna) const {
-  return campo(coluna).oldValue();
+  return novo() ? Value() : campo(coluna).oldValue();
 }
 
 // ---- the editor window ----------------------------------------------------------------------

@@ -31,7 +31,15 @@ class InteracaoValidacao : public jobs::InteracaoJobs {
 void registraJobs(ValidacaoGravacao& validacao, std::initializer_list<jobs::Processo> processos) {
   InteracaoValidacao interacao(validacao);
   auto planejados = jobs::planejaJobs(validacao.registro, interacao, processos);
-  validacao.plano.registra(jobs::aplicacaoJobs(validacao.registro, std::move(planejados)));
+  // The job numbers the apply writes into the row go back with a failed save.
+  validacao.plano.registraNoRegistro(
+      [&registro = validacao.registro,
+       planejados = std::move(planejados)](PlanoGravacao::Aplicacao& aplicacao) {
+        jobs::aplicacaoJobs(registro, planejados,
+                            [&aplicacao](std::vector<jobs::ValorAnterior> anteriores) {
+                              for (const auto& a : anteriores) aplicacao.anota(a.coluna, a.valor);
+                            })(aplicacao.conexao());
+      });
 }
 
 }  // namespace

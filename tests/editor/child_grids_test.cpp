@@ -10,6 +10,7 @@
 #include "editor/detalhe_certificado_inspecao.h"
 #include "editor/tab_certificado_inspecao.h"
 #include "editor/tab_parametros_gerais.h"
+#include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menus.h"
@@ -38,10 +39,11 @@ class GradesTest : public EditorTest {
   void cancelaPesquisa() {
     driver->inModal([this](ui::Form&) { ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela)); });
   }
-  // A new record of company 5, the one without a record.
+  // A new record of company 5, the one without a record, with the columns its save demands.
   void novaEmpresa5(TF_ParametrosVendaDetalhe& e) {
     ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
     ASSERT_EQ(lista->MainTable->fieldByName("CODIGO_EMPRESA").value(), Value(5));
+    completaNovoRegistro();
   }
   void mostraPermissoes(TF_ParametrosVendaDetalhe& e) {
     e.TabSheet2->PGC_Bottom->setActivePage(e.TabSheet2->tbsPermissoes);
@@ -93,7 +95,7 @@ TEST_F(GradesTest, ARefusedSaveStoresNeitherTheRecordNorTheChild) {
        TF_ParametrosVendaDetalhe::kAvisoAreaSeparacao},
       {"the record's validation",
        [&](TF_ParametrosVendaDetalhe&) {
-         lista->ValidacaoGravacao = [](parameters::TF_ParametrosVenda&, db::Dataset&) {
+         lista->AoPlanejar = [](parameters::ValidacaoGravacao&) {
            throw Error("Registro recusado.");
          };
        },
@@ -122,7 +124,7 @@ TEST_F(GradesTest, ARefusedSaveStoresNeitherTheRecordNorTheChild) {
       driver->answer(ModalResult::No);  // "Dados alterados..."
       ASSERT_TRUE(ui::input::click(*e.B_Sair));
     });
-    lista->ValidacaoGravacao = nullptr;
+    lista->AoPlanejar = nullptr;
     EXPECT_EQ(armazenado("COUNT(*)", 5), Value(0));
   }
 }

@@ -14,6 +14,7 @@
 #include "framework/pesquisa_global.h"
 #include "parameters/parametros_venda.h"
 #include "platform/core/value.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless/services.h"
@@ -97,6 +98,33 @@ class EditorTest : public ::testing::Test {
   }
   // The last message shown.
   const ui::MessageRequest& mensagem() const { return driver->messages().back(); }
+
+  // A new record's defaults alone are refused on save: its producer series "1" lies outside
+  // 920..969 and the cancellation codes are empty. These are the columns a complete new record
+  // fills.
+  static constexpr const char* kSerieEntradaForaDoIntervalo =
+      "Série de NF-e Entrada Produtor Rural fora do intervalo permitido (920 a 969)! Por favor, "
+      "verifique!";
+  void completaNovoRegistro() {
+    db::Dataset& r = *lista->MainTable;
+    r.fieldByName("SERIE_NFE_ENT_PRODUTOR_RURAL").setValue(Value("920"));
+    r.fieldByName("SERIE_NFE_SAI_PRODUTOR_RURAL").setValue(Value("969"));
+    r.fieldByName("CODIGO_BAIXA_CANCELAMENTO_NOTA").setValue(Value(1));
+    r.fieldByName("CODIGO_INSTRUCAO_CANCELAMENTO").setValue(Value(1));
+  }
+  // Clicks `botao`, whose action saves the new record of `empresa` first, while the record holds
+  // only its defaults: the save is refused with the series error and nothing is stored.
+  void esperaRecusaDosPadroes(ui::Control& botao, int empresa) {
+    const std::size_t antes = driver->messages().size();
+    driver->answer(ui::ModalResult::OK);
+    EXPECT_FALSE(ui::input::click(botao));
+    ASSERT_EQ(driver->messages().size(), antes + 1);
+    EXPECT_EQ(mensagem().text, kSerieEntradaForaDoIntervalo);
+    EXPECT_EQ(mensagem().icon, ui::MessageIcon::Error);
+    EXPECT_EQ(armazenado("COUNT(*)", empresa), Value(0));
+    EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Insert);
+    EXPECT_FALSE(session->connection().inTransaction());
+  }
 
   // The demo user the session logs in as (its password is its name); set before SetUp.
   std::string usuario = "demo";

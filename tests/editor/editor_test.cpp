@@ -10,6 +10,7 @@
 #include "editor/tab_credito_cobranca.h"
 #include "editor/tab_expedicao.h"
 #include "editor/tab_parametros_gerais.h"
+#include "parameters/validacao_gravacao.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace korva::editor::testing {
@@ -262,6 +263,75 @@ TEST_F(EditorTest, TheAccumulationHourIsRequiredOnlyWhileTheAccumulationIsOn) {
 
 // ---- renew
 
+// The editor's save plans once, after its own checks, with no transaction open; the post
+// applies that plan without planning again.
+TEST_F(EditorTest, ASavePlansOnceOutsideTheTransaction) {
+  int planos = 0;
+  lista->AoPlanejar = [&](parameters::ValidacaoGravacao&) {
+    ++planos;
+    EXPECT_FALSE(session->connection().inTransaction());
+  };
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    ASSERT_TRUE(ui::input::type(*e.TabSheet2->DBEdit4, "6"));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(planos, 1);
+  EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 3), Value(6));
+  lista->AoPlanejar = nullptr;
+}
+
+// The clients enrolled in the Safe Trace integration, the same list for every company, read
+// again each time the save asks.
+TEST_F(EditorTest, TheSafeTraceClientListIsReadAgainWhenTheSaveAsks) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    EXPECT_EQ(e.ClientesSafeTrace(), 0);
+    exec("UPDATE korva_fin.cliente SET ATIVO_SAFE_TRACE = 1 WHERE CODIGO_CLIENTE IN (4, 9)");
+    EXPECT_EQ(e.ClientesSafeTrace(), 2);
+    std::vector<std::string> razoes;
+    for (e.Q_ClientesSafeTrace->first(); !e.Q_ClientesSafeTrace->eof();
+         e.Q_ClientesSafeTrace->next()) {
+      razoes.push_back(e.Q_ClientesSafeTrace->fieldByName("RAZAO_SOCIAL").asText());
+    }
+    ASSERT_EQ(razoes.size(), 2u);
+    EXPECT_LE(razoes[0], razoes[1]);
+    EXPECT_FALSE(e.Q_ClientesSafeTrace->fieldByName("CGC").isNull());
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
+// A complete new record (the defaults plus the columns the save demands) is stored with its
+// defaults: the record's own and those its first show writes.
+TEST_F(EditorTest, ACompleteNewRecordStoresItsDefaults) {
+  edita(0, [&](TF_ParametrosVendaDetalhe& e) {
+    ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
+    completaNovoRegistro();
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_TRUE(driver->messages().empty());
+  const struct {
+    const char* coluna;
+    Value valor;
+  } padroes[] = {
+      {"PESO_MINIMO_EXPEDICAO", Value(60)},
+      {"PESO_MAXIMO_EXPEDICAO", Value(40)},
+      {"PESO_LIMITE_EXPEDICAO", Value(100)},
+      {"IDENTIFICACAO_AMBIENTE_NFE", Value(1)},
+      {"IDENTIFICACAO_AMBIENTE_CTE", Value(2)},
+      {"HORA_NOTIFICACAO_LEMBRETE_TIT", Value(0.25)},
+      {"EXIBIR_PEDIDO_NOTA_AVULSA", Value(0)},
+      {"IMPRIME_ETQ_CLIENTE_EXPEDICAO", Value("N")},
+      {"RECOLHIMENTO_FUNDEINFRA", Value("A")},
+      {"DIAS_VENCIMENTO_FUNDEINFRA", Value(20)},
+      {"PREFIXO_DOCUMENTO_FUNDEINFRA", Value("FUNDEINFRA / ")},
+      {"SERIE_NFE_ENT_PRODUTOR_RURAL", Value("920")},
+      {"CODIGO_INSTRUCAO_CANCELAMENTO", Value(1)},
+  };
+  for (const auto& p : padroes) {
+    SCOPED_TRACE(p.coluna);
+    EXPECT_EQ(armazenado(p.coluna, 5), p.valor);
+  }
+}
+
 TEST_F(EditorTest, RenewRunsTheWholeSaveBeforeStartingTheNextRecord) {
   altera(2, "UTILIZA_AREA_SEPARACAO = 1, ID_CAMARA_SEPARACAO = NULL");
   edita(2, [&](TF_ParametrosVendaDetalhe& e) {
@@ -280,12 +350,14 @@ TEST_F(EditorTest, RenewRunsTheWholeSaveBeforeStartingTheNextRecord) {
     EXPECT_TRUE(e.DBLookupComboBox1->focused());
     EXPECT_EQ(lista->MainTable->fieldByName("RECOLHIMENTO_FUNDEINFRA").value(), Value("A"));
     ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
+    esperaRecusaDosPadroes(*e.B_Grava, 5);
+    completaNovoRegistro();
     ASSERT_TRUE(ui::input::click(*e.B_Grava));
   });
   EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 2), Value(9));
   EXPECT_EQ(armazenado("ID_CAMARA_SEPARACAO", 2), Value(1));
   EXPECT_EQ(armazenado("COUNT(*)", 5), Value(1));
-  EXPECT_EQ(driver->messages().size(), 1u);
+  EXPECT_EQ(driver->messages().size(), 2u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/tab_parametros_gerais.h"
+#include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -40,6 +41,8 @@ TEST_F(EditorTest, ANewRecordsNoteIsStoredWithItsRow) {
     EXPECT_TRUE(lista->Q_ObservacaoBloqueioDevolucao->isEmpty());
     ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
     escreveNota(*lista, "Nota da empresa nova");
+    esperaRecusaDosPadroes(*e.B_Grava, 5);
+    completaNovoRegistro();
     ASSERT_TRUE(ui::input::click(*e.B_Grava));
   });
   EXPECT_EQ(armazenado("OBSERVACAO", 5), Value("Nota da empresa nova"));
@@ -79,13 +82,13 @@ TEST_F(EditorTest, AFailedSaveWritesNoNoteAndTheNextSaveDoes) {
   edita(2, [&](TF_ParametrosVendaDetalhe& e) {
     escreveNota(*lista, "Depois");
     // The record's validation refuses the save.
-    lista->ValidacaoGravacao = [this](parameters::TF_ParametrosVenda&, db::Dataset&) {
+    lista->AoPlanejar = [](parameters::ValidacaoGravacao&) {
       throw korva::Error("Recusado pela validação");
     };
     driver->answer(ModalResult::OK);
     EXPECT_FALSE(ui::input::click(*e.B_Grava));
     EXPECT_EQ(armazenado("OBSERVACAO", 2), Value("Antes"));
-    lista->ValidacaoGravacao = nullptr;
+    lista->AoPlanejar = nullptr;
     ASSERT_TRUE(ui::input::click(*e.B_Grava));
   });
   EXPECT_EQ(armazenado("OBSERVACAO", 2), Value("Depois"));

@@ -278,6 +278,10 @@ TEST_F(PadroesTest, TheDetailDialogSavesANewRecordFirstAndEditsTheChildRows) {
     ASSERT_TRUE(ui::input::choose(*e.DBLookupComboBox1, e.DBLookupComboBox1->listItems().back()));
     TabCertificadoInspecao& t = *e.TabSheet10;
     e.PageControl1->setActivePage(&t);
+    // With its defaults alone the record is refused and the dialog does not open.
+    esperaRecusaDosPadroes(*t.b_AdicionaObs, 5);
+    EXPECT_EQ(notas(), 0);
+    completaNovoRegistro();
     auto& dialogo = *e.F_ParametrosVendaDetalheCertificadoInspecao;
     driver->inModal([&](ui::Form& f) {
       EXPECT_EQ(&f, &dialogo);

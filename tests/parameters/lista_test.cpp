@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "parameters/plano_gravacao.h"
+#include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
 #include "platform/ui/input.h"
 #include "tests/parameters/window_fixture.h"
@@ -79,7 +81,9 @@ class DanfeTest : public ListaTest, public ::testing::WithParamInterface<bool> {
 TEST_P(DanfeTest, ASavedRecordStoresTheMemoText) {
   const bool novo = GetParam();
   const int empresa = novo ? 5 : 2;
-  const std::string texto = "Linha um\r\nLinha dois <inicio_trecho_consumidor_final>";
+  const std::string texto =
+      "Linha um\r\nLinha dois <inicio_trecho_consumidor_final> três "
+      "<final_trecho_consumidor_final>";
   mostra();
   driver->inModal([&](ui::Form&) {
     EXPECT_EQ(lista->F_ParametrosVendaDetalhe, editor);
@@ -88,6 +92,14 @@ TEST_P(DanfeTest, ASavedRecordStoresTheMemoText) {
     }
     ASSERT_TRUE(ui::input::type(*editor->limite, "3,5"));
     editor->mmDados->setText(texto);
+    if (novo) {
+      // The defaults alone are refused; the required columns make the record complete.
+      driver->answer(ModalResult::OK);
+      EXPECT_FALSE(ui::input::click(*editor->B_Grava));
+      EXPECT_EQ(driver->messages().back().text, kSerieEntradaForaDoIntervalo);
+      EXPECT_EQ(armazenado("COUNT(*)", empresa), Value(0));
+      completaNovoRegistro();
+    }
     ASSERT_TRUE(ui::input::click(*editor->B_Grava));
   });
   if (novo) {
@@ -117,10 +129,13 @@ TEST_P(FalhaAoGravarTest, NothingOfTheSaveIsCommitted) {
   const bool novo = GetParam();
   const Value danfeAntes = armazenado("DADOS_ADICIONAIS_DANFE", 2);
   const Value horaAntes = armazenado("HR_EXECUCAO_MAIOR_ACUMULO", 3);
-  lista->ValidacaoGravacao = [this](TF_ParametrosVenda&, db::Dataset&) {
-    exec(
-        "UPDATE korva_ven.parametros SET HR_EXECUCAO_MAIOR_ACUMULO = 0.75 "
-        "WHERE CODIGO_EMPRESA = 3");
+  // The plan records a write on another company's row, as the job registration does.
+  lista->AoPlanejar = [](ValidacaoGravacao& validacao) {
+    validacao.plano.registra([](db::Connection& conexao) {
+      conexao.executeDirect(
+          "UPDATE korva_ven.parametros SET HR_EXECUCAO_MAIOR_ACUMULO = 0.75 "
+          "WHERE CODIGO_EMPRESA = 3");
+    });
   };
   mostra();
   if (!novo) {

@@ -124,13 +124,16 @@ TEST_F(ScriptParametrosTest, AChangedLimiteTrocaIsStored) {
                             << transcript_.str();
 }
 
-TEST_F(ScriptParametrosTest, ANewRecordStoresItsDefaults) {
+// A new record holding only its defaults is refused by its producer series ("1", outside
+// 920..969) before anything is written; a complete new record stores its defaults (the editor's
+// tests fill the columns that no control of the built tabs reaches yet).
+TEST_F(ScriptParametrosTest, ANewRecordWithItsDefaultsAloneIsRefusedAndNothingStored) {
   const std::string empresa = consulta(
       "SELECT '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || NOME "
       "FROM korva_fis.empresa WHERE CODIGO_EMPRESA = 5");
   ASSERT_FALSE(empresa.empty());
   ASSERT_EQ(consulta("SELECT COUNT(*) FROM korva_ven.parametros WHERE CODIGO_EMPRESA = 5"), "0");
-  std::string corpo =
+  const std::string corpo =
       "click btnNovo\n"
       "expect-window \"Detalhes Parâmetros Módulo de Vendas\"\n"
       "expect DBLookupComboBox1 enabled\n"
@@ -139,32 +142,20 @@ TEST_F(ScriptParametrosTest, ANewRecordStoresItsDefaults) {
       empresa +
       "\"\n"
       "click B_Grava\n"
-      "expect-no-message\n"
+      "expect-message \"Série de NF-e Entrada Produtor Rural fora do intervalo permitido (920 a "
+      "969)! Por favor, verifique!\"\n"
+      "answer OK\n"
+      "expect-window \"Detalhes Parâmetros Módulo de Vendas\"\n"
+      "expect-sql \"SELECT COUNT(*) FROM korva_ven.parametros WHERE codigo_empresa = 5\" \"0\"\n"
+      "close\n"
+      "expect-message \"Dados alterados. Deseja gravar o registro?\"\n"
+      "answer Não\n"
       "expect-window \"Parâmetros Módulo de Vendas\"\n"
-      "expect cxGridParametros rows 5\n";
-  const struct {
-    const char* coluna;
-    const char* valor;
-  } padroes[] = {
-      {"PESO_MINIMO_EXPEDICAO", "60"},
-      {"PESO_MAXIMO_EXPEDICAO", "40"},
-      {"PESO_LIMITE_EXPEDICAO", "100"},
-      {"IDENTIFICACAO_AMBIENTE_NFE", "1"},
-      {"IDENTIFICACAO_AMBIENTE_CTE", "2"},
-      {"HORA_NOTIFICACAO_LEMBRETE_TIT", "0,25"},
-      {"EXIBIR_PEDIDO_NOTA_AVULSA", "0"},
-      {"IMPRIME_ETQ_CLIENTE_EXPEDICAO", "N"},
-      {"RECOLHIMENTO_FUNDEINFRA", "A"},
-      {"DIAS_VENCIMENTO_FUNDEINFRA", "20"},
-      {"PREFIXO_DOCUMENTO_FUNDEINFRA", "FUNDEINFRA / "},
-  };
-  for (const auto& p : padroes) {
-    corpo += std::string("expect-sql \"SELECT ") + p.coluna +
-             " FROM korva_ven.parametros WHERE codigo_empresa = 5\" \"" + p.valor + "\"\n";
-  }
+      "expect cxGridParametros rows 4\n";
   const auto resultado = executa(corpo);
   EXPECT_TRUE(resultado.ok) << resultado.line << ": " << resultado.reason << "\n"
                             << transcript_.str();
+  EXPECT_EQ(consulta("SELECT COUNT(*) FROM korva_ven.parametros WHERE CODIGO_EMPRESA = 5"), "0");
 }
 
 }  // namespace

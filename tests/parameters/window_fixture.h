@@ -14,6 +14,7 @@
 #include "framework/detail_grid.h"
 #include "parameters/parametros_venda.h"
 #include "platform/core/value.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -120,6 +121,19 @@ class ListaTest : public ::testing::Test {
   Value armazenado(const std::string& coluna, int empresa) {
     return scalar("SELECT " + coluna +
                   " FROM korva_ven.parametros WHERE CODIGO_EMPRESA = " + std::to_string(empresa));
+  }
+
+  // A new record's defaults alone are refused on save (producer series "1", no cancellation
+  // codes); these are the columns a complete new record fills.
+  static constexpr const char* kSerieEntradaForaDoIntervalo =
+      "Série de NF-e Entrada Produtor Rural fora do intervalo permitido (920 a 969)! Por favor, "
+      "verifique!";
+  void completaNovoRegistro() {
+    db::Dataset& r = *lista->MainTable;
+    r.fieldByName("SERIE_NFE_ENT_PRODUTOR_RURAL").setValue(Value("920"));
+    r.fieldByName("SERIE_NFE_SAI_PRODUTOR_RURAL").setValue(Value("969"));
+    r.fieldByName("CODIGO_BAIXA_CANCELAMENTO_NOTA").setValue(Value(1));
+    r.fieldByName("CODIGO_INSTRUCAO_CANCELAMENTO").setValue(Value(1));
   }
 
   std::unique_ptr<korva::testing::DemoSession> session;
