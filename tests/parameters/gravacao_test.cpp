@@ -18,7 +18,7 @@
 namespace korva::parameters::testing {
 namespace {
 
-class GravacaoTest : public ValidacaoTest {
+class AplicacaoTest : public PlanoTest {
  protected:
   // Another workstation on the same file, which gives up quickly on a locked file.
   std::unique_ptr<db::Connection> outraEstacao() {
@@ -32,7 +32,7 @@ class GravacaoTest : public ValidacaoTest {
   }
 };
 
-TEST_F(GravacaoTest, WhileAMessageIsOnScreenAnotherWorkstationWritesAtOnce) {
+TEST_F(AplicacaoTest, WhileAMessageIsOnScreenAnotherWorkstationWritesAtOnce) {
   const struct {
     const char* nome;
     bool pergunta;  // the plan asks a question; otherwise the record is refused
@@ -66,7 +66,7 @@ TEST_F(GravacaoTest, WhileAMessageIsOnScreenAnotherWorkstationWritesAtOnce) {
 // A failure once the plan is being applied: what the apply wrote is rolled back (another
 // company's row, the clients' Safe Trace flags), the value it put into the row is taken back,
 // the user's input stays in the row in edit state, and the error is shown.
-TEST_F(GravacaoTest, AnErrorInTheApplyLeavesNoTraceAndTheRowKeepsTheUsersInput) {
+TEST_F(AplicacaoTest, AnErrorInTheApplyLeavesNoTraceAndTheRowKeepsTheUsersInput) {
   const struct {
     const char* nome;
     bool escritaFalha;  // a recorded write throws; otherwise the row's own write fails
@@ -115,7 +115,7 @@ TEST_F(GravacaoTest, AnErrorInTheApplyLeavesNoTraceAndTheRowKeepsTheUsersInput) 
 
 // The job number the jobs' apply writes into the row goes back with a failed save, and is
 // stored by the next one.
-TEST_F(GravacaoTest, AJobNumberTheApplyPutIntoTheRowGoesBackWithAFailedSave) {
+TEST_F(AplicacaoTest, AJobNumberTheApplyPutIntoTheRowGoesBackWithAFailedSave) {
   const Value numeroAntes = armazenado("NUMERO_JOB_INATIVIDADE", 3);
   auto liga = [](db::Dataset& r) {
     poe(r, "PROCESSA_BLOQUEIO_INATIVIDADE", Value(1));
@@ -153,7 +153,7 @@ TEST_F(GravacaoTest, AJobNumberTheApplyPutIntoTheRowGoesBackWithAFailedSave) {
 
 // A new record whose save fails after its row was written is still new: the next save inserts
 // it, with what the user typed.
-TEST_F(GravacaoTest, ANewRecordWhoseApplyFailedIsInsertedByTheNextSave) {
+TEST_F(AplicacaoTest, ANewRecordWhoseApplyFailedIsInsertedByTheNextSave) {
   bool falha = true;
   lista->AoPlanejar = [&](ValidacaoGravacao& v) {
     if (!falha) return;
@@ -190,7 +190,7 @@ TEST_F(GravacaoTest, ANewRecordWhoseApplyFailedIsInsertedByTheNextSave) {
 
 // Every way the editor saves plans first: the save button, "&Novo" and "Sim" when closing each
 // stop at the refusal with nothing written and the editor open.
-TEST_F(GravacaoTest, EverySavingPathPlansFirst) {
+TEST_F(AplicacaoTest, EverySavingPathPlansFirst) {
   const struct {
     const char* nome;
     std::function<bool()> salva;
@@ -232,7 +232,7 @@ TEST_F(GravacaoTest, EverySavingPathPlansFirst) {
 
 // An apply that finds the database changed since its plan (another workstation wrote) rolls
 // back and plans again; when it keeps changing, the error reaches the user after a few tries.
-TEST_F(GravacaoTest, AnOutdatedPlanIsMadeAgain) {
+TEST_F(AplicacaoTest, AnOutdatedPlanIsMadeAgain) {
   const struct {
     const char* nome;
     int falhas;  // applies that find the plan outdated
@@ -267,7 +267,7 @@ TEST_F(GravacaoTest, AnOutdatedPlanIsMadeAgain) {
 
 // The plan is made for the row as it stands: a row changed after planning is planned again in
 // its post, so a refusal found then still holds.
-TEST_F(GravacaoTest, ARowChangedAfterItsPlanIsPlannedAgain) {
+TEST_F(AplicacaoTest, ARowChangedAfterItsPlanIsPlannedAgain) {
   int planos = 0;
   lista->AoPlanejar = [&](ValidacaoGravacao&) { ++planos; };
   ASSERT_TRUE(lista->MainTable->locate("CODIGO_EMPRESA", Value(3)));

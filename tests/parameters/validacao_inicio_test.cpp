@@ -74,7 +74,7 @@ void PrintTo(const Caso& caso, std::ostream* os) {
   *os << caso.nome;
 }
 
-class PassosIniciaisTest : public ValidacaoTest, public ::testing::WithParamInterface<Caso> {};
+class PassosIniciaisTest : public PlanoTest, public ::testing::WithParamInterface<Caso> {};
 
 // Company 3's record, changed as the case says: a refusal shows its one message, keeps the
 // row in edit state with the user's values, and writes nothing anywhere; a passing save stores
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Values the save writes into the row: defaults for empty columns and the obligations that
 // follow a switched-off use.
-TEST_F(ValidacaoTest, DefaultsAndFollowingSwitchesAreStored) {
+TEST_F(PlanoTest, DefaultsAndFollowingSwitchesAreStored) {
   const struct {
     const char* nome;
     Colunas colunas;
@@ -290,7 +290,7 @@ TEST_F(ValidacaoTest, DefaultsAndFollowingSwitchesAreStored) {
 }
 
 // A new record gets the same defaults.
-TEST_F(ValidacaoTest, ANewRecordGetsTheDefaults) {
+TEST_F(PlanoTest, ANewRecordGetsTheDefaults) {
   const auto g = grava(0, [&](db::Dataset& r) {
     poe(r, "HR_EXECUCAO_MAIOR_ACUMULO", Value());
     poe(r, "VALIDA_LINHA_PROD_PEDIDO_WEB", Value());
@@ -305,7 +305,7 @@ TEST_F(ValidacaoTest, ANewRecordGetsTheDefaults) {
 
 // With the integration off, the save clears its settings and takes the clients out of it,
 // unless another company still runs it; with it on, the clients stay.
-TEST_F(ValidacaoTest, SafeTraceOffClearsTheSettingsAndResetsTheClientsUnlessAnotherCompanyUsesIt) {
+TEST_F(PlanoTest, SafeTraceOffClearsTheSettingsAndResetsTheClientsUnlessAnotherCompanyUsesIt) {
   const std::string ativos = "SELECT COUNT(*) FROM korva_fin.cliente WHERE ATIVO_SAFE_TRACE = 1";
   const struct {
     const char* nome;

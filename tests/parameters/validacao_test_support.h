@@ -14,7 +14,7 @@
 
 namespace korva::parameters::testing {
 
-class ValidacaoTest : public ListaTest {
+class PlanoTest : public ListaTest {
  protected:
   void SetUp() override {
     ListaTest::SetUp();
