@@ -4,6 +4,14 @@
 // next to its floor: the raw engine running the very statements that save ran (recorded from
 // one save of the same run, with their bound values), prepared, bound and stepped, between
 // the same BEGIN and COMMIT. The ratio is what the layers above the engine cost.
+//
+// Company 1 has its automatic processes on (order cancellation, shared with every fourth
+// company; reminder; largest accumulation), so the unchanged save also reads each job's state.
+// The second pair moves the order-cancellation job: company 1's hour changes on every save,
+// the collision question is answered Sim, the job is dropped and created under a new number and
+// the hour and number are copied to the other ~250 companies that have the process on. Its floor
+// replays one such save's statements and rolls them back, so every round starts from the same
+// state (a rollback costs the engine a little less than the commit the save pays).
 
 #include <benchmark/benchmark.h>
 
@@ -160,7 +168,12 @@ class Bancada {
     session::Global_Library = &session_;
     ui::Application::reset();
     ui::Application::instance().installWindows(std::make_shared<ui::headless::ScriptedWindows>());
-    ui::Application::instance().installDialogs(std::make_shared<ui::headless::ScriptedDialogs>());
+    // The only question a save may ask here is the move of a shared job: Sim. Any other message
+    // is a refusal, which the benchmark reports.
+    dialogs_ = std::make_shared<ui::headless::ScriptedDialogs>([](const ui::MessageRequest& m) {
+      return m.icon == ui::MessageIcon::Confirmation ? ui::ModalResult::Yes : ui::ModalResult::OK;
+    });
+    ui::Application::instance().installDialogs(dialogs_);
     lista_ = &ui::create<parameters::TF_ParametrosVenda>(&ui::Application::instance().owner(),
                                                          &editor::TF_ParametrosVendaDetalhe::cria);
     lista_->show();
@@ -188,6 +201,17 @@ class Bancada {
     lista_->MainTable->edit();
     return gravou;
   }
+  // One save that moves the order-cancellation job to `hora`; false when refused or when a
+  // message other than the move question was shown.
+  bool moveCancelamento(const std::string& hora) {
+    dialogs_->clearShown();
+    lista_->MainTable->fieldByName("DESC_HR_EXECUCAO_CANCEL_PED").setValue(Value(hora));
+    const bool gravou = grava();
+    for (const ui::MessageRequest& m : dialogs_->shown()) {
+      if (m.icon != ui::MessageIcon::Confirmation) return false;
+    }
+    return gravou && dialogs_->shown().size() == 1;
+  }
   db::DriverConnection& engine() {
     return static_cast<ConexaoGravada&>(session_.DBXConnection().driverConnection()).real();
   }
@@ -197,6 +221,7 @@ class Bancada {
  private:
   testing::DemoFile file_;
   session::TGlobal_Library session_;
+  std::shared_ptr<ui::headless::ScriptedDialogs> dialogs_;
   parameters::TF_ParametrosVenda* lista_ = nullptr;
   editor::TF_ParametrosVendaDetalhe* editor_ = nullptr;
 };
@@ -226,6 +251,61 @@ double instrucoes(const std::vector<Passo>& passos) {
   return n;
 }
 
+// The two hours the move benchmark alternates between; the demo's is 06:00.
+constexpr const char* kHorasMovidas[] = {"07:00", "08:00"};
+
+// The statements of one save that moves the shared job, recorded once. The move before it
+// leaves the job under the number the recorded save drops and creates again (the highest
+// number is free again once the job holding it is dropped), so the floor's replay, rolled
+// back each round, finds the state the recorded save found.
+const std::vector<Passo>& passosDeUmaMudanca() {
+  static const std::vector<Passo> passos = [] {
+    Bancada& b = bancada();
+    if (!b.moveCancelamento(kHorasMovidas[0])) return std::vector<Passo>{};
+    b.gravador.passos.clear();
+    b.gravador.ligado = true;
+    const bool gravou = b.moveCancelamento(kHorasMovidas[1]);
+    b.gravador.ligado = false;
+    return gravou ? b.gravador.passos : std::vector<Passo>{};
+  }();
+  return passos;
+}
+
+// Replays recorded statements on the raw engine: prepared, bound and stepped, every row read.
+// With `desfaz`, the COMMIT becomes a ROLLBACK.
+void reexecuta(db::DriverConnection& engine, const std::vector<Passo>& passos, bool desfaz) {
+  for (const Passo& p : passos) {
+    switch (p.tipo) {
+      case Passo::Begin:
+        engine.begin();
+        break;
+      case Passo::Commit:
+        if (desfaz) {
+          engine.rollback();
+        } else {
+          engine.commit();
+        }
+        break;
+      case Passo::Rollback:
+        engine.rollback();
+        break;
+      case Passo::Sql: {
+        auto statement = engine.prepare(p.sql);
+        for (const auto& [nome, valor] : p.valores) statement->bind(nome, valor);
+        if (statement->returnsRows()) {
+          const int columns = static_cast<int>(statement->columns().size());
+          while (statement->next()) {
+            for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(statement->column(i));
+          }
+        } else {
+          statement->execute();
+        }
+        break;
+      }
+    }
+  }
+}
+
 void BM_SaveUnchangedCompany1(benchmark::State& state) {
   Bancada& b = bancada();
   const double statements = instrucoes(passosDeUmaGravacao());
@@ -238,38 +318,39 @@ void BM_SaveUnchangedCompany1(benchmark::State& state) {
 void BM_SaveFloorRawEngine(benchmark::State& state) {
   const std::vector<Passo>& passos = passosDeUmaGravacao();
   db::DriverConnection& engine = bancada().engine();
+  for (auto _ : state) reexecuta(engine, passos, false);
+  state.counters["statements"] = instrucoes(passos);
+}
+
+void BM_MoveCancellationJobShared(benchmark::State& state) {
+  Bancada& b = bancada();
+  const double statements = instrucoes(passosDeUmaMudanca());
+  // The framework calls this more than once: each round moves the job away from where the last
+  // one left it.
+  static int vez = 0;
   for (auto _ : state) {
-    for (const Passo& p : passos) {
-      switch (p.tipo) {
-        case Passo::Begin:
-          engine.begin();
-          break;
-        case Passo::Commit:
-          engine.commit();
-          break;
-        case Passo::Rollback:
-          engine.rollback();
-          break;
-        case Passo::Sql: {
-          auto statement = engine.prepare(p.sql);
-          for (const auto& [nome, valor] : p.valores) statement->bind(nome, valor);
-          if (statement->returnsRows()) {
-            const int columns = static_cast<int>(statement->columns().size());
-            while (statement->next()) {
-              for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(statement->column(i));
-            }
-          } else {
-            statement->execute();
-          }
-          break;
-        }
-      }
+    if (!b.moveCancelamento(kHorasMovidas[vez++ % 2])) {
+      state.SkipWithError("the save was refused or asked something else");
+      break;
     }
   }
+  state.counters["statements"] = statements;
+}
+
+void BM_MoveCancellationJobFloorRawEngine(benchmark::State& state) {
+  const std::vector<Passo>& passos = passosDeUmaMudanca();
+  if (passos.empty()) {
+    state.SkipWithError("the recorded move was refused");
+    return;
+  }
+  db::DriverConnection& engine = bancada().engine();
+  for (auto _ : state) reexecuta(engine, passos, true);
   state.counters["statements"] = instrucoes(passos);
 }
 
 BENCHMARK(BM_SaveFloorRawEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveUnchangedCompany1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveCancellationJobFloorRawEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveCancellationJobShared)->Unit(benchmark::kMillisecond);
 
 }  // namespace
