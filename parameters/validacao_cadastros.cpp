@@ -20,16 +20,6 @@ namespace {
 constexpr const char* kSoDespesaCredito =
     "Tipo Despesa inválido. Só é permitido informar um Tipo Despesa de Crédito.";
 
-// Whether the statement finds a row; every value is bound by name.
-bool existe(db::Connection& connection, std::vector<std::string> sql,
-            const db::BoundValues& valores) {
-  db::Query query(connection);
-  query.setSqlLines(std::move(sql));
-  for (const db::BoundValue& valor : valores) query.paramByName(valor.name) = valor.value;
-  query.open();
-  return !query.isEmpty();
-}
-
 // The issuer of transport documents: an entity that is a carrier issuing them.
 Value entidadeEmitente(db::Connection& connection, const Value& codigo) {
   db::Query query(connection);
@@ -183,11 +173,13 @@ void ValidacaoGravacao::passosCadastros() {
 
   // Stock reversal of a cancelled invoice: an entry that leaves the average cost alone.
   if (!campo("TIPO_MOV_ESTOQUE_CANCELAMENTO").isNull() &&
-      !existe(conexao,
-              {"SELECT T.CODIGO_TIPO_MOVIMENTACAO", "  FROM KORVA_MAT.TIPO_MOVIMENTACAO T",
-               " INNER JOIN KORVA_MAT.ESPECIE E ON T.CODIGO_ESPECIE = E.CODIGO_ESPECIE",
-               " WHERE T.CODIGO_TIPO_MOVIMENTACAO = :TIPO_MOVIMENTACAO", "   AND T.OPERACAO = 'E'",
-               "   AND E.INCIDE_VALOR_CUSTO = 0", "   AND E.SOBREPOR_VALOR_CUSTO = 0"},
+      !existe("SELECT T.CODIGO_TIPO_MOVIMENTACAO\n"
+              "  FROM KORVA_MAT.TIPO_MOVIMENTACAO T\n"
+              " INNER JOIN KORVA_MAT.ESPECIE E ON T.CODIGO_ESPECIE = E.CODIGO_ESPECIE\n"
+              " WHERE T.CODIGO_TIPO_MOVIMENTACAO = :TIPO_MOVIMENTACAO\n"
+              "   AND T.OPERACAO = 'E'\n"
+              "   AND E.INCIDE_VALOR_CUSTO = 0\n"
+              "   AND E.SOBREPOR_VALOR_CUSTO = 0",
               {{"TIPO_MOVIMENTACAO", campo("TIPO_MOV_ESTOQUE_CANCELAMENTO").value()}})) {
     recusa(
         Mensagem::erro("Tipo Mov. Estorno Estoque utilizado não é permitido. Informar Tipo de "
@@ -225,10 +217,10 @@ void ValidacaoGravacao::passosCadastros() {
           Mensagem::aviso("É Necessário Informar o Almoxarifado Padrão para a Recepção, "
                           "verifique a aba Recepção Produtos!"));
     }
-    if (!existe(conexao,
-                {"SELECT NOME", "  FROM korva_mat.v_almoxarifado",
-                 " WHERE CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO",
-                 "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA"},
+    if (!existe("SELECT NOME\n"
+                "  FROM korva_mat.v_almoxarifado\n"
+                " WHERE CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO\n"
+                "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA",
                 {{"CODIGO_ALMOXARIFADO", campo("ALMOXARIFADO_PADRAO_RECEPCAO").value()},
                  {"CODIGO_EMPRESA", empresa}})) {
       recusa(Mensagem::aviso("Almoxarifado Informado na Recepção não Pertence a esta Empresa!"));
@@ -237,10 +229,11 @@ void ValidacaoGravacao::passosCadastros() {
 
   // Discount by client needs one condition per client.
   if (campo("CONDICAO_DESCONTO").asText() == "C" &&
-      existe(conexao,
-             {"SELECT CODIGO_CLIENTE", "  FROM KORVA_VEN.CONDICAO_DESCONTO",
-              " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA", " GROUP BY CODIGO_CLIENTE",
-              "HAVING COUNT(*) > 1"},
+      existe("SELECT CODIGO_CLIENTE\n"
+             "  FROM KORVA_VEN.CONDICAO_DESCONTO\n"
+             " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+             " GROUP BY CODIGO_CLIENTE\n"
+             "HAVING COUNT(*) > 1",
              {{"CODIGO_EMPRESA", empresa}})) {
     recusa(
         Mensagem::erro("Não é possível definir a Condição de Desconto por Cliente pois no "

@@ -69,15 +69,6 @@ constexpr ColunaContabil kColunasContabeis[] = {
 
 }  // namespace
 
-Value ValidacaoGravacao::primeiroValor(std::string_view sql, const db::BoundValues& valores) const {
-  db::Query query(registro.connection());
-  query.setSql(sql);
-  for (const db::BoundValue& valor : valores) query.paramByName(valor.name) = valor.value;
-  query.open();
-  if (query.isEmpty()) return Value();
-  return query.field(0).value();
-}
-
 int ValidacaoGravacao::planoContasUnificado() const {
   if (editor) return editor->PlanoContasUnificado();
   return static_cast<int>(ValorConfiguracao("plano_contas_unificado").asInteger());

@@ -4,6 +4,7 @@
 #include "parameters/parametros_venda.h"
 #include "platform/core/errors.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 
@@ -75,6 +76,30 @@ void ValidacaoGravacao::escreve(std::string_view coluna, const Value& valor) {
 
 Value ValidacaoGravacao::valorGravado(std::string_view coluna) const {
   return novo() ? Value() : campo(coluna).oldValue();
+}
+
+// ---- look-ups --------------------------------------------------------------------------------
+
+namespace {
+
+void abre(db::Query& query, std::string_view sql, const db::BoundValues& valores) {
+  query.setSql(sql);
+  for (const db::BoundValue& valor : valores) query.paramByName(valor.name) = valor.value;
+  query.open();
+}
+
+}  // namespace
+
+Value ValidacaoGravacao::primeiroValor(std::string_view sql, const db::BoundValues& valores) const {
+  db::Query query(registro.connection());
+  abre(query, sql, valores);
+  return query.isEmpty() ? Value() : query.field(0).value();
+}
+
+bool ValidacaoGravacao::existe(std::string_view sql, const db::BoundValues& valores) const {
+  db::Query query(registro.connection());
+  abre(query, sql, valores);
+  return !query.isEmpty();
 }
 
 // ---- the editor window ----------------------------------------------------------------------

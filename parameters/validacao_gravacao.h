@@ -75,6 +75,12 @@ class ValidacaoGravacao {
   // The value read from the database before this edit (Null for a new record).
   Value valorGravado(std::string_view coluna) const;
 
+  // ---- look-ups on the session's connection; every value is bound by name
+  // The first column of the first row of a query, typed; Null without a row.
+  Value primeiroValor(std::string_view sql, const db::BoundValues& valores) const;
+  // Whether the query finds a row.
+  bool existe(std::string_view sql, const db::BoundValues& valores) const;
+
   // ---- the editor window, by designed name; nothing happens when the control is absent
   // Gives the control the focus when it can take it.
   void foca(std::string_view controle);
@@ -100,8 +106,6 @@ class ValidacaoGravacao {
   void passosIntegracoes();   // pre-registration, Fundeinfra, registration type … Multi CTe
 
   // Helpers of the key, accounting and integration steps.
-  // The first column of the first row of a query, typed; Null without a row.
-  Value primeiroValor(std::string_view sql, const db::BoundValues& valores) const;
   // The editor's `plano_contas_unificado`, else the company configuration's.
   int planoContasUnificado() const;
   // Whether `GroupBox20` is shown; without it, whether the configuration would show it.

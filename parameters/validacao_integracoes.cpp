@@ -10,6 +10,8 @@
 
 #include "parameters/parametros_venda.h"
 #include "parameters/validacao_gravacao.h"
+
+#include "parameters/horas.h"
 #include "platform/core/text.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -26,12 +28,6 @@ std::optional<std::int64_t> codigoNumerico(const std::string& texto) {
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), codigo);
   if (erro != std::errc() || fim != texto.data() + texto.size()) return std::nullopt;
   return codigo;
-}
-
-// A time of day as whole minutes: two hours typed alike compare equal whatever their
-// floating-point rounding.
-std::int64_t minutos(double fracaoDia) {
-  return std::llround(fracaoDia * 1440.0);
 }
 
 constexpr std::string_view kSemPermissaoTipoCadastro =
@@ -78,8 +74,8 @@ void ValidacaoGravacao::passosIntegracoes() {
           Mensagem::erro("Foi ativado a regra de horário para digitação de pedidos, e o "
                          "Horário Final não foi configurado, por favor verifique!"));
     }
-    const std::int64_t inicial = minutos(numero("HORA_INICIAL"));
-    const std::int64_t final = minutos(numero("HORA_FINAL"));
+    const std::int64_t inicial = horas::minutosDaFracao(numero("HORA_INICIAL"));
+    const std::int64_t final = horas::minutosDaFracao(numero("HORA_FINAL"));
     if (inicial > final) {
       recusa(Mensagem::erro(
           "Atenção! Hora inicial não pode ser maior que a hora final, por favor verifique."));
