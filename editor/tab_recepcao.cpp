@@ -21,7 +21,7 @@ std::string layoutsSql() {
 
 // A label layout of reception: only an existing, active layout is taken.
 CodeFieldDefinition layoutEtiqueta(const char* caption, const char* codigo, const char* descricao,
-                           const char* edit, const char* botao) {
+                                   const char* edit, const char* botao) {
   return {.caption = caption,
           .codeColumn = codigo,
           .descriptionColumn = descricao,
@@ -53,9 +53,8 @@ CodeFieldDefinition almoxarifado(const char* codigo, const char* descricao, cons
       .lookupColumn = "Nome",
       .lookupKey = "Codigo_Almoxarifado",
       .emptyCode = EmptyCode::Clear,
-      .notFound = Refusal{.message = kAlmoxarifadoInvalido,
-                          .icon = ui::MessageIcon::Error,
-                          .clearCode = true}};
+      .notFound = Refusal{
+          .message = kAlmoxarifadoInvalido, .icon = ui::MessageIcon::Error, .clearCode = true}};
   const std::string todos =
       "SELECT a.codigo_almoxarifado \"Código\", a.nome \"Almoxarifado\"\n"
       "  FROM korva_mat.v_almoxarifado a";
@@ -181,7 +180,8 @@ TabRecepcao::TabRecepcao(TF_ParametrosVendaDetalhe& editor)
                        "       (SELECT COUNT(*) FROM KORVA_PCP.LOTE_ENTRADA L\n"
                        "         WHERE L.ID_PALLET = P.ID_PALLET) \"Qtd Caixas Palletizadas\"\n"
                        "  FROM KORVA_PCP.PALLET P\n"
-                       "  LEFT JOIN KORVA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = P.ID_ORDEM_VENDA\n"
+                       "  LEFT JOIN KORVA_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = "
+                       "P.ID_ORDEM_VENDA\n"
                        " ORDER BY P.SITUACAO";
               },
           .f3 = F3Key::WhileButtonEnabled,
@@ -199,27 +199,27 @@ TabRecepcao::TabRecepcao(TF_ParametrosVendaDetalhe& editor)
   // The pallet has no description of its own.
   Pallet->description.setVisible(false);
 
-  ckbUtilizaAlmoxarifadoPadrao = caixa(geral, "ckbUtilizaAlmoxarifadoPadrao",
-                                       "Utiliza Almoxarifado Padrão", "UTILIZA_ALMOX_PADRAO_RECEPCAO");
+  ckbUtilizaAlmoxarifadoPadrao =
+      caixa(geral, "ckbUtilizaAlmoxarifadoPadrao", "Utiliza Almoxarifado Padrão",
+            "UTILIZA_ALMOX_PADRAO_RECEPCAO");
   CodeFieldDefinition padrao =
       almoxarifado("ALMOXARIFADO_PADRAO_RECEPCAO", "DESCRICAO_ALMOX_DEFAULT",
                    "edtAlmoxarifadoPadrao", "btnAlmoxarifadoPadrao", &registro(), true);
   padrao.labelName = "lblAlmoxarifadoPadrao";
   AlmoxarifadoPadrao = std::make_unique<CodeField>(*geral, registro(), std::move(padrao));
 
-  LayoutTesteira =
-      std::make_unique<CodeField>(*geral, registro(),
-                                  layoutEtiqueta("Layout Testeira", "ID_LAYOUT_TESTEIRA_RECEPCAO",
-                                         "DESCRICAO_LAYOUT_TST_RECEPCAO", "dbLayoutTesteira",
-                                         "bPsqdbLayoutTesteira"));
+  LayoutTesteira = std::make_unique<CodeField>(
+      *geral, registro(),
+      layoutEtiqueta("Layout Testeira", "ID_LAYOUT_TESTEIRA_RECEPCAO",
+                     "DESCRICAO_LAYOUT_TST_RECEPCAO", "dbLayoutTesteira", "bPsqdbLayoutTesteira"));
   LayoutTendal = std::make_unique<CodeField>(
       *geral, registro(),
       layoutEtiqueta("Layout Tendal", "ID_LAYOUT_TENDAL_RECEPCAO", "DESCRICAO_LAYOUT_TND_RECEPCAO",
-             "dbLayoutTendal", "bPsqLayoutTendal"));
+                     "dbLayoutTendal", "bPsqLayoutTendal"));
   LayoutEtiquetaLote = std::make_unique<CodeField>(
       *geral, registro(),
-      layoutEtiqueta("Layout Etiqueta Lote", "ID_LAYOUT_ETIQUETA_LOTE_RECEP", "DESC_LAYOUT_ETQ_LOTE_RECEP",
-             "edtEtiquetaLote", "btnEtiquetaLote"));
+      layoutEtiqueta("Layout Etiqueta Lote", "ID_LAYOUT_ETIQUETA_LOTE_RECEP",
+                     "DESC_LAYOUT_ETQ_LOTE_RECEP", "edtEtiquetaLote", "btnEtiquetaLote"));
 
   grbCamposSolicitados = grupo(geral, "grbCamposSolicitados", "Campos Solicitados");
   struct Par {
@@ -261,10 +261,11 @@ TabRecepcao::TabRecepcao(TF_ParametrosVendaDetalhe& editor)
   // The pallet rule follows the stored switch: a box that follows a record being loaded may
   // click before the pallet box shows that record, so none of the three writes the switch.
   // The pallet box's own click has already stored the user's choice.
-  pallet_ = std::make_unique<DependentControls>(DependentControls::Definition{
-      .controls = {&Pallet->label, &Pallet->edit, &Pallet->button}});
-  pallet_->follow({DbCbPalletizaAutomatico, chkUtilizarDataAtualBO, chkPermitirReceberProdPesoPadrao},
-                  [this] { return ligado("PALLETIZA_AUTOMATICO_RECEPCAO"); });
+  pallet_ = std::make_unique<DependentControls>(
+      DependentControls::Definition{.controls = {&Pallet->label, &Pallet->edit, &Pallet->button}});
+  pallet_->follow(
+      {DbCbPalletizaAutomatico, chkUtilizarDataAtualBO, chkPermitirReceberProdPesoPadrao},
+      [this] { return ligado("PALLETIZA_AUTOMATICO_RECEPCAO"); });
 
   almoxarifadoPadrao_ = std::make_unique<DependentControls>(DependentControls::Definition{
       .controls = {&AlmoxarifadoPadrao->label, &AlmoxarifadoPadrao->edit,
@@ -299,9 +300,9 @@ TabRecepcao::TabRecepcao(TF_ParametrosVendaDetalhe& editor)
             "ATIVA_BLOQUEIO_DEVOLUCAO");
   // Read by the bound code; the description and the key go into the record, which the
   // save checks again.
-  auto bloqueio = [](const char* caption, const char* codigo, const char* descricao,
-                     const char* id, const char* edit, const char* botao, const char* tabela,
-                     const char* pesquisa, const char* prefixo) {
+  auto bloqueio = [](const char* caption, const char* codigo, const char* descricao, const char* id,
+                     const char* edit, const char* botao, const char* tabela, const char* pesquisa,
+                     const char* prefixo) {
     const std::string p = prefixo;
     return CodeFieldDefinition{
         .caption = caption,
@@ -331,16 +332,15 @@ TabRecepcao::TabRecepcao(TF_ParametrosVendaDetalhe& editor)
                " WHERE S.ATIVO = 1\n"
                " ORDER BY S.CODIGO_SETOR",
                "Setor Responsável"));
-  CodeFieldDefinition motivo =
-      bloqueio("Motivo Bloqueio", "CODIGO_MOTIVO_BLOQUEIO", "DESCRICAO_MOTIVO",
-               "ID_MOTIVO_BLOQUEIO", "Edt_CodigoMotivoBloqueio", "SpB_MotivoBloqueio",
-               "KORVA_PCP.MOTIVO_BLOQUEIO",
-               "SELECT M.CODIGO_MOTIVO_BLOQUEIO \"Código\", M.DESCRICAO \"Descrição\"\n"
-               "  FROM KORVA_PCP.MOTIVO_BLOQUEIO M\n"
-               " WHERE M.ATIVO = 1\n"
-               "   AND M.TIPO = 'B'\n"
-               " ORDER BY M.CODIGO_MOTIVO_BLOQUEIO",
-               "Motivo Bloqueio");
+  CodeFieldDefinition motivo = bloqueio(
+      "Motivo Bloqueio", "CODIGO_MOTIVO_BLOQUEIO", "DESCRICAO_MOTIVO", "ID_MOTIVO_BLOQUEIO",
+      "Edt_CodigoMotivoBloqueio", "SpB_MotivoBloqueio", "KORVA_PCP.MOTIVO_BLOQUEIO",
+      "SELECT M.CODIGO_MOTIVO_BLOQUEIO \"Código\", M.DESCRICAO \"Descrição\"\n"
+      "  FROM KORVA_PCP.MOTIVO_BLOQUEIO M\n"
+      " WHERE M.ATIVO = 1\n"
+      "   AND M.TIPO = 'B'\n"
+      " ORDER BY M.CODIGO_MOTIVO_BLOQUEIO",
+      "Motivo Bloqueio");
   motivo.typeColumn = "TIPO";
   motivo.typeLetter = "B";
   motivo.wrongType = Refusal{.message = "Motivo Bloqueio {descricao} não é do tipo de Bloqueio."};
@@ -350,12 +350,13 @@ TabRecepcao::TabRecepcao(TF_ParametrosVendaDetalhe& editor)
   Memo_ObservacaoBloqueioEtiquetas = &observacao.add<ui::DBMemo>(
       "Memo_ObservacaoBloqueioEtiquetas", {.heightLines = 4, .stretch = true});
   Memo_ObservacaoBloqueioEtiquetas->setMaxLength(400);
-  Memo_ObservacaoBloqueioEtiquetas->setDataSource(editor.lista().DS_ObservacaoBloqueioDevolucao.get());
+  Memo_ObservacaoBloqueioEtiquetas->setDataSource(
+      editor.lista().DS_ObservacaoBloqueioDevolucao.get());
   Memo_ObservacaoBloqueioEtiquetas->setDataField("OBSERVACAO");
 
-  bloqueioCodigos_ = std::make_unique<DependentControls>(DependentControls::Definition{
-      .controls = {&SetorResponsavel->edit, &SetorResponsavel->button, &MotivoBloqueio->edit,
-                   &MotivoBloqueio->button}});
+  bloqueioCodigos_ = std::make_unique<DependentControls>(
+      DependentControls::Definition{.controls = {&SetorResponsavel->edit, &SetorResponsavel->button,
+                                                 &MotivoBloqueio->edit, &MotivoBloqueio->button}});
   bloqueioNota_ = std::make_unique<DependentControls>(DependentControls::Definition{
       .controls = {Memo_ObservacaoBloqueioEtiquetas}, .mode = DependentControls::Mode::Write});
   CkB_AtivaBloqueioAutomaticoEtiquetas->onClick = [this](ui::Component&) {
@@ -364,8 +365,9 @@ TabRecepcao::TabRecepcao(TF_ParametrosVendaDetalhe& editor)
 
   // ---- "Permissões"
   ui::TabSheet* permissoes = tabRecProdutoPermissoes;
-  chkUtilizaControleVida = caixa(permissoes, "chkUtilizaControleVida",
-                                 "Utiliza Controle de Vida do Produto", "UTILIZA_CONTROLE_VIDA_RECEP");
+  chkUtilizaControleVida =
+      caixa(permissoes, "chkUtilizaControleVida", "Utiliza Controle de Vida do Produto",
+            "UTILIZA_CONTROLE_VIDA_RECEP");
   ChildDataset& vida = *editor.Q_PermissoesControleVida;
   DS_PermissoesControleVida = std::make_unique<db::DataSource>(&vida);
   grdPermissoesControleVida = &ui::create<ui::DBGrid>(&editor, "grdPermissoesControleVida");
