@@ -405,6 +405,38 @@ TEST_F(TabRecepcaoTest, SectorAndMotiveChecks) {
   });
 }
 
+TEST_F(TabRecepcaoTest, SearchesOfferOnlyWhatTheChecksTake) {
+  struct Caso {
+    const char* subAba;
+    std::unique_ptr<CodeField> TabRecepcao::*campo;
+    int operador;
+    std::set<std::string> codigos;
+  };
+  const std::vector<Caso> casos = {
+      {"Geral", &TabRecepcao::LayoutTesteira, 1, {"1", "2", "3", "4", "5", "6", "7", "8"}},
+      {"Devolução Entrada Física",
+       &TabRecepcao::SetorResponsavel,
+       3,
+       {"10", "20", "30", "40", "60"}},
+      {"Devolução Entrada Física", &TabRecepcao::MotivoBloqueio, 3, {"1", "2", "3"}},
+  };
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    for (const Caso& c : casos) {
+      TabRecepcao& t = aba(e, c.subAba);
+      CodeField& f = *(t.*c.campo);
+      SCOPED_TRACE(f.edit.name());
+      driver->inModal([&](ui::Form&) {
+        EXPECT_EQ(pesquisa().ComboBox1->itemIndex(), 1);
+        EXPECT_EQ(pesquisa().ComboBox2->itemIndex(), c.operador - 1);
+        EXPECT_EQ(listados("Código"), c.codigos);
+        ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela));
+      });
+      ASSERT_TRUE(ui::input::click(f.button));
+    }
+    sai(e, false);
+  });
+}
+
 // ---- return blocking and its note
 
 TEST_F(TabRecepcaoTest, ReturnBlockingSwitchesItsFieldsAndFillsOnlyAnEmptyNote) {
