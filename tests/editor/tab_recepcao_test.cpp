@@ -486,6 +486,39 @@ TEST_F(TabRecepcaoTest, ANewRecordsBlockingNoteIsStoredWithIt) {
   EXPECT_EQ(armazenado("ID_MOTIVO_BLOQUEIO", 5).asFloat(), 1.0);
 }
 
+TEST_F(TabRecepcaoTest, ASaveRefusedForTheBlockingShowsItsPageAndFocusesTheField) {
+  struct Caso {
+    const char* atribuicao;
+    const char* mensagem;
+    const char* foco;
+  };
+  const std::vector<Caso> casos = {
+      {"ID_MOTIVO_BLOQUEIO = NULL",
+       "Atenção! Não foi informado o Motivo Bloqueio para a aba Recepção de Produtos- > Devolução "
+       "Entrada Física.",
+       "Edt_CodigoMotivoBloqueio"},
+      {"ID_MOTIVO_BLOQUEIO = 1, OBSERVACAO = NULL",
+       "Atenção! Não foi informado a Observação do Bloqueio Automático de Etiquetas Recepcionadas "
+       "por Devolução para a aba Recepção de Produtos- > Devolução Entrada Física.",
+       "Memo_ObservacaoBloqueioEtiquetas"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.atribuicao);
+    altera(1, c.atribuicao);
+    edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+      driver->answer(ModalResult::OK);
+      EXPECT_FALSE(ui::input::click(*e.B_Grava));
+      EXPECT_EQ(mensagem().text, c.mensagem);
+      EXPECT_EQ(e.PageControl1->activePage(), e.TabSheet15);
+      EXPECT_EQ(e.TabSheet15->PageControl7->activePage(),
+                e.TabSheet15->tabRecProdutoDevEntradaFisica);
+      ASSERT_NE(e.activeControl(), nullptr);
+      EXPECT_EQ(e.activeControl()->name(), c.foco);
+      sai(e);
+    });
+  }
+}
+
 // ---- shelf-life permissions
 
 TEST_F(TabRecepcaoTest, TheUserListOffersOnlyUsersWithoutARowAndDeletesOnlyOnSim) {
