@@ -431,6 +431,7 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
   TabSheet6->RegraTaxaEntrega(ligado("TAXA_ENTREGA_SETOR"));
 
   TabSheet2->AjustaPaginaInferior();
+  TabSheet2->DBCHK_LimitarDiasClick();
 
   TabSheet7->RegraHorarioPedido();
   Q_ExcecoesUsuarioPedidos->reabre();
