@@ -404,6 +404,32 @@ TEST_F(TabGeraisEstoqueTest, TheDayCountFollowsItsBox) {
   EXPECT_TRUE(driver->messages().empty());
 }
 
+// ---- the lower page control
+
+TEST_F(TabGeraisEstoqueTest, EveryShowStartsOnTheFirstSubTabWithThePermissionGroupsHalfHigh) {
+  auto confere = [](TabParametrosGerais& g) {
+    EXPECT_EQ(g.PGC_Bottom->activePage(), g.tbsTransferencia);
+    const int metade = (g.PGC_Bottom->height() + 1) / 2;
+    EXPECT_GT(metade, 0);
+    EXPECT_EQ(g.GBX_RemocaoPedidos->height(), metade);
+    EXPECT_EQ(g.GBX_CancelRomaneio->height(), metade);
+  };
+  for (int vez = 0; vez < 2; ++vez) {
+    edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+      TabParametrosGerais& g = gerais(e);
+      confere(g);
+      ASSERT_TRUE(ui::input::page(*g.PGC_Bottom, "Permissões"));
+      if (vez == 1) {  // a renew shows again
+        ASSERT_TRUE(ui::input::click(*e.B_Novo));
+        confere(g);
+        lista->MainTable->cancel();
+      }
+      ASSERT_TRUE(ui::input::click(*e.B_Sair));
+    });
+  }
+  EXPECT_TRUE(driver->messages().empty());
+}
+
 // ---- every control stores its column
 
 TEST_F(TabGeraisEstoqueTest, EveryControlOfBothTabsStoresItsColumn) {
