@@ -144,6 +144,9 @@ TabParametrosGerais::TabParametrosGerais(TF_ParametrosVendaDetalhe& editor)
                                 "ALTERA_COMISSAO_ITEM_PEDIDO", {"Sim", "Não"}, {"1", "0"});
   rdgCondicaoDesconto = grupo("rdgCondicaoDesconto", "Condição Desconto", "CONDICAO_DESCONTO",
                               {"Detalhado", "Por Cliente"}, {"D", "C"});
+  // Side by side: the lower page control keeps its height.
+  rdgAlteraComissaoItem->setLayout({.stretch = true});
+  rdgCondicaoDesconto->setLayout({.sameLine = true, .stretch = true});
 
   ui::FieldRow limitar(*this, "Limitar Data do Romaneio até", "lblLimitarDias");
   lblLimitarDias = &limitar.label();
