@@ -339,6 +339,11 @@ TEST_F(TabGeraisEstoqueTest, SearchesOpenOnTheirQueryWithTheirPresets) {
       for (const auto& [coluna, valor] : c.depois) antes.push_back({coluna, campo(coluna).value()});
       driver->inModal([&](ui::Form&) {
         sql = pesquisa().Query1->sqlText();
+        // The record's company restricts a search as a bound value, never as text.
+        const bool daEmpresa =
+            std::string(c.edit) == "DBEdit9" || std::string(c.edit) == "DBEdit46";
+        EXPECT_EQ(sql.find(":EMPRESA") != std::string::npos, daEmpresa) << sql;
+        EXPECT_EQ(sql.find("CODIGO_EMPRESA = 1"), std::string::npos) << sql;
         EXPECT_EQ(titulos(), c.titulos);
         EXPECT_EQ(pesquisa().ComboBox1->itemIndex(), c.coluna - 1);
         EXPECT_EQ(pesquisa().ComboBox2->itemIndex(), c.operador - 1);
