@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/tab_estoque.h"
 #include "editor/tab_parametros_gerais.h"
 #include "platform/ui/keys.h"
 #include "tests/editor/editor_fixture.h"
