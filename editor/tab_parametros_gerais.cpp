@@ -80,7 +80,7 @@ TabParametrosGerais::TabParametrosGerais(TF_ParametrosVendaDetalhe& editor)
           .caption = "Almoxarifado Padrão Venda",
           .codeColumn = "ALMOXARIFADO_PADRAO",
           .descriptionColumn = "DESCRICAO_ALMOXARIFADO",
-          .labelName = "lblAlmoxarifadoPadrao",
+          .labelName = "lblAlmoxarifadoPadraoVenda",
           .editName = "DBEdit9",
           .buttonName = "b_almoxarifado",
           .descriptionName = "txtDescricaoAlmoxarifado",
