@@ -143,6 +143,27 @@ TEST_F(TabExpedicaoTest, EachRowStoresTheChosenValueAndShowsItAgain) {
   EXPECT_EQ(armazenado("SEPARACAO_PRODUTOS_POR_LOTE", 3), Value(2));
 }
 
+TEST_F(TabExpedicaoTest, NumbersShowTheRowsOwnFormat) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabExpedicao& t = aba(e);
+    struct Caso {
+      const char* coluna;
+      const char* digitado;
+      const char* mostrado;
+    } casos[] = {{"PESO_MINIMO_EXPEDICAO", "1234,5", "1.234,50"},
+                 {"PESO_MEDIO_PALLET", "1234,5", "1.234,500"},
+                 {"TARA_MINIMA_BALANCAO", "-2,25", "-2,250"}};
+    for (const auto& c : casos) {
+      SCOPED_TRACE(c.coluna);
+      ui::EditorRow& row = t.linha(linhaDe(c.coluna));
+      t.cxDBVerticalGrid1->editRow(row, c.digitado);
+      EXPECT_EQ(row.displayText(), c.mostrado);
+    }
+    driver->answer(ModalResult::No);
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
 TEST_F(TabExpedicaoTest, AnEmailOrPathThatCouldChangeTheMailOrFileIsRefused) {
   edita(3, [&](TF_ParametrosVendaDetalhe& e) {
     TabExpedicao& t = aba(e);
