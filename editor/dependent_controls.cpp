@@ -46,11 +46,16 @@ void DependentControls::apply(bool on) {
     if (painted(*control)) control->setColor(on ? ui::Color::Window : definition_.offColor);
   }
   for (ui::EditorRow* row : definition_.rows) {
+    if (definition_.mode == Mode::Show) {
+      row->setVisible(on);
+      continue;
+    }
     row->setEditing(on);
     row->setReadOnly(!on);
     row->setFontColor(on ? ui::Color::Default : ui::Color::MedGray);
     row->setHeaderFontColor(on ? ui::Color::Default : ui::Color::MedGray);
   }
+  for (ui::EditorRow* row : definition_.rowButtons) row->setButtonsEnabled(on);
 
   db::Dataset* record = writableRecord();
   if (!record) return;

@@ -38,8 +38,11 @@ class DependentControls {
     std::vector<ui::Control*> controls{};
     Mode mode = Mode::Enable;
     ui::Color offColor = ui::Color::ButtonFace;
-    // Property-grid rows: editable with normal text, or locked (read-only, grey).
+    // Property-grid rows: editable with normal text, or locked (read-only, grey); in Show mode
+    // shown or hidden instead.
     std::vector<ui::EditorRow*> rows{};
+    // Property-grid rows whose cell buttons are enabled while on.
+    std::vector<ui::EditorRow*> rowButtons{};
     // Columns of `record` cleared when switched off.
     std::vector<std::string> clearColumns{};
     // The rule's other column writes (a default when switched on, a value when off, ...).

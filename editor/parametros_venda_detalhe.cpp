@@ -108,14 +108,15 @@ std::vector<ChildTable> tabelasFilhas() {
        .sequence = "KORVA_VEN.SQ_PARAMETROS_EXCECAO_AGT_CAN",
        .readOnly = {"NOME_FANTASIA"},
        .defaults = {{"DIAS_CANCELAMENTO", Value(0)}}});
-  // The summary of the tendal exceptions, one text per product.
+  // The tendal exceptions, one text per product in code order; the dispatch tab joins them
+  // into its summary.
   t.push_back(
       {.name = "Q_ExcecoesExpedicao",
        .sql = {"SELECT P.CODIGO_PRODUTO || '-' || P.DESCRICAO EXCECOES",
                "  FROM korva_ven.parametro_expedicao_tendal T",
                " INNER JOIN korva_ven.produto P ON P.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO",
                " WHERE T.CODIGO_EMPRESA = :codigo_empresa",
-               " GROUP BY P.CODIGO_PRODUTO, P.DESCRICAO"},
+               " GROUP BY P.CODIGO_PRODUTO, P.DESCRICAO", " ORDER BY P.CODIGO_PRODUTO"},
        .companyAsInteger = true});
   auto usuarios = [&](const char* name, const char* table, const char* key, const char* sequence) {
     std::string selecao = "SELECT U.";
@@ -460,9 +461,7 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
   TabSheet15->RegraBloqueioDevolucao(ligado("ATIVA_BLOQUEIO_DEVOLUCAO"));
 
   TabSheetExp->ReabreListas();
-  Q_ExcecoesExpedicao->reabre();
-  ExcecoesExpedicao =
-      Q_ExcecoesExpedicao->isEmpty() ? std::string() : Q_ExcecoesExpedicao->field(0).asText();
+  TabSheetExp->LeResumoExcecoes();
 
   tabRoteirizacao->RegraMultiCTe();
   TabSheetExp->HabilitaBotoesGrade();
@@ -682,6 +681,8 @@ void TF_ParametrosVendaDetalhe::DBLookupComboBox1CloseUp(ui::Component&) {
   if (registro.fieldByName("CODIGO_EMPRESA").value() != empresa) {
     registro.fieldByName("CODIGO_EMPRESA").setValue(empresa);
   }
+  // The dispatch summaries are of the chosen company, not of the one preset on show.
+  TabSheetExp->LeResumos();
 }
 
 }  // namespace korva::editor

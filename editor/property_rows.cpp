@@ -138,6 +138,12 @@ void LinhasPropriedade::liga(Estado& estado) {
   row.onValidate = [this, &estado](ui::EditorRow&, Value& valor, std::string&, bool&) {
     const LinhaPropriedade& decl = *estado.declaracao;
     if (decl.gravaNaHora && !decl.coluna.empty()) VerificaEscrita(grade_);
+    if (decl.textoVerificado) {
+      const db::Dataset* registro = registroDa(grade_);
+      const db::Field* campo =
+          registro && registro->active() ? registro->findField(decl.coluna) : nullptr;
+      checkText(*decl.textoVerificado, valor, campo ? campo->oldValue() : Value());
+    }
     if (decl.tipo == TipoLinha::SimNao && decl.numeros && !valor.isNull()) {
       valor = Value(static_cast<std::int64_t>(ValorInteiro(valor)));
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/text_checks.h"
 #include "platform/core/value.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/cell_editor.h"
@@ -91,6 +92,10 @@ struct LinhaPropriedade {
 
   // The row's rule after the user's change, with the value read as an integer.
   std::function<void(int valor)> aoMudar{};
+
+  // Texto: a text that leaves the module (a path, e-mail addresses); a refused change is not
+  // written.
+  std::optional<TextKind> textoVerificado{};
 };
 
 // A value read as an integer: anything that is not a number (Null, a text that is not one)

@@ -268,7 +268,7 @@ constexpr RecordColumn kColumns[] = {
     param("ID_CAMARA_SEPARACAO"),
     lookup("DESCRICAO_CAMARA", "DESCRICAO", "CAMARA", "KORVA_MAT.CAMARA", "ID_CAMARA", "ID_CAMARA_SEPARACAO"),
     param("EXPEDICAO_MANUAL_SIMPLIFICADA").nullReadsAsValue("0"),
-    param("SEPARACAO_PRODUTOS_POR_LOTE").nullReadsAsValue("0").onInsert(0).notWritten(),
+    param("SEPARACAO_PRODUTOS_POR_LOTE").nullReadsAsValue("0").onInsert(0),
     param("DIVIDIR_SEPARACAO_POR_GRUPO").onInsert(0),
     param("UTILIZA_LAYOUT_CARNE_OSSO_EXP"),
     param("PERMISSAO_ESTACAO_EXPEDICAO"),

@@ -41,8 +41,7 @@ class ParametrosRecord {
   // After open: the write flags, then the display formats.
   static void afterOpen(db::Dataset& dataset);
   // CODIGO_EMPRESA alone finds the row; every other parameter column is written; the joined
-  // and computed columns, SEPARACAO_PRODUTOS_POR_LOTE and the second copy of a column are never
-  // written and never required.
+  // and computed columns and the second copy of a column are never written and never required.
   static void setWriteFlags(db::Dataset& dataset);
   static void setDisplayFormats(db::Dataset& dataset);
 

@@ -95,8 +95,7 @@ TEST_F(RecordTest, TheDatasetHasEveryColumnOfTheTableUnderItsName) {
 
 TEST_F(RecordTest, WriteFlagsKeyTheRowByCompanyAndKeepReadColumnsOutOfTheWrites) {
   auto record = openRecord();
-  const std::set<std::string> notWrittenParameters = {"SEPARACAO_PRODUTOS_POR_LOTE",
-                                                      "PERMISSAO_ESTACAO_EXPEDICAO_1"};
+  const std::set<std::string> notWrittenParameters = {"PERMISSAO_ESTACAO_EXPEDICAO_1"};
   for (const auto& column : parametrosColumns()) {
     const db::Field& field = record->fieldByName(column.name);
     const std::string name(column.name);
@@ -213,9 +212,9 @@ TEST_F(RecordTest, ChangesToReadColumnsNeverReachTheDatabase) {
   record->fieldByName("RAZAO_SOCIAL").setValue(Value("Outra razão"));
   record->fieldByName("DESC_HORA_NOTIF_LEMBRETE_TIT").setValue(Value("09:00"));
   record->fieldByName("DESCR_CONTA_CONTABIL_MC").setValue(Value("Outra conta"));
-  record->fieldByName("SEPARACAO_PRODUTOS_POR_LOTE").setValue(Value(2));
   record->fieldByName("PERMISSAO_ESTACAO_EXPEDICAO_1").setValue(Value(0));
   // Parameter columns are written, the column read twice only once.
+  record->fieldByName("SEPARACAO_PRODUTOS_POR_LOTE").setValue(Value(2));
   record->fieldByName("PERCENTUAL_LIMITE_TROCA").setValue(Value(7.5));
   record->fieldByName("PERMISSAO_ESTACAO_EXPEDICAO").setValue(Value(1));
   record->post();
@@ -226,7 +225,8 @@ TEST_F(RecordTest, ChangesToReadColumnsNeverReachTheDatabase) {
 
   EXPECT_EQ(stored("PERCENTUAL_LIMITE_TROCA", 1), Value(7.5));
   EXPECT_EQ(stored("PERMISSAO_ESTACAO_EXPEDICAO", 1).asInteger(), 1);
-  EXPECT_TRUE(stored("SEPARACAO_PRODUTOS_POR_LOTE", 1).isNull());
+  // The separation by lot is a parameter like any other: the user's choice is stored.
+  EXPECT_EQ(stored("SEPARACAO_PRODUTOS_POR_LOTE", 1).asInteger(), 2);
   EXPECT_EQ(scalar("SELECT NOME FROM korva_mat.almoxarifado WHERE CODIGO_ALMOXARIFADO = 101"),
             Value("Central"));
   EXPECT_EQ(scalar("SELECT RAZAO_SOCIAL FROM korva_fis.empresa WHERE CODIGO_EMPRESA = 1"),
@@ -289,7 +289,7 @@ TEST_F(RecordTest, ANewRecordIsStoredWithItsDefaultsAndListed) {
   EXPECT_EQ(stored("EXIBIR_PEDIDO_NOTA_AVULSA", 8).asInteger(), 0);
   EXPECT_EQ(stored("CONDICAO_DESCONTO", 8), Value("D"));
   EXPECT_EQ(stored("HORA_NOTIFICACAO_LEMBRETE_TIT", 8).asFloat(), 0.25);
-  EXPECT_TRUE(stored("SEPARACAO_PRODUTOS_POR_LOTE", 8).isNull());  // never written
+  EXPECT_EQ(stored("SEPARACAO_PRODUTOS_POR_LOTE", 8), Value(0));
 
   record->reopen();
   EXPECT_EQ(listedCompanies(*record), (std::vector<std::int64_t>{1, 2, 5, 6, 7, 8}));
