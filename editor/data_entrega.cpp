@@ -72,6 +72,34 @@ constexpr const char* kAbasSql =
     "                  AND D.SEQUENCIAL_LINHA = L.SEQUENCIAL_LINHA)\n"
     " ORDER BY 1, 4";
 
+// "Ativar": the rules follow the user's click only. The record moving the box (show, renew, a
+// discarded change on close, the box put back) runs its click handler too, and must not write.
+class CaixaAtivar : public ui::DBCheckBox {
+ public:
+  CaixaAtivar(ui::Component* owner, std::string name, bool& peloUsuario)
+      : ui::DBCheckBox(owner, std::move(name)), peloUsuario_(peloUsuario) {}
+  void toggle() override {
+    peloUsuario_ = true;
+    try {
+      ui::DBCheckBox::toggle();
+    } catch (...) {
+      mostraRegistro();
+      throw;
+    }
+    mostraRegistro();
+  }
+
+ private:
+  // The click may have put the value back (Não, a refused save): the box shows the record.
+  void mostraRegistro() {
+    peloUsuario_ = false;
+    const db::Field* f = field();
+    setChecked(f && !f->isNull() && f->asText() == valueChecked());
+  }
+
+  bool& peloUsuario_;
+};
+
 }  // namespace
 
 DataEntrega::DataEntrega(TF_ParametrosVendaDetalhe& editor, ui::TabSheet& pagina)
@@ -121,7 +149,8 @@ void DataEntrega::criaRegras(ui::TabSheet& pagina) {
   tabExcecoesDataEntrega->setCaption("Exceções");
   tabExcecoesDataEntrega->setParent(pgDataEntrega);
 
-  ckbValidarDataEntregaPedido = &ui::create<ui::DBCheckBox>(&e, "ckbValidarDataEntregaPedido");
+  ckbValidarDataEntregaPedido =
+      &ui::create<CaixaAtivar>(&e, "ckbValidarDataEntregaPedido", alternadoPeloUsuario_);
   ckbValidarDataEntregaPedido->setCaption("Ativar");
   ckbValidarDataEntregaPedido->setParent(tabRegrasDataEntrega);
   ckbValidarDataEntregaPedido->setDataSource(&e.registro());
@@ -339,19 +368,29 @@ void DataEntrega::Q_TabelaHorariosDataEntregaBeforePost(db::Dataset& d) {
 // ---- activation -----------------------------------------------------------------------------
 
 void DataEntrega::cxDBCheckBox1PropertiesEditValueChanged() {
-  // Only the user's change acts; the record moving the box (show, renew) sets nothing.
-  if (!ui::causedByUser() || !janelaVisivel()) return;
+  // Only the user's click acts, once; the record moving the box sets nothing.
+  if (!alternadoPeloUsuario_ || !janelaVisivel()) return;
+  alternadoPeloUsuario_ = false;
   db::Dataset& registro = editor_.tabela();
-  db::Field& validar = registro.fieldByName("VALIDAR_DATA_ENTREGA_PEDIDO");
   auto devolve = [&](int valor) {
     ui::CauseScope peloRegistro(ui::Cause::Record);
-    validar.setValue(Value(valor));
+    registro.fieldByName("VALIDAR_DATA_ENTREGA_PEDIDO").setValue(Value(valor));
   };
   if (ckbValidarDataEntregaPedido->checked()) {
     // The rules refer to a stored record.
-    if (registro.state() == db::DatasetState::Insert && !editor_.GaranteGravado()) {
-      devolve(0);
-      throw Abort();
+    if (registro.state() == db::DatasetState::Insert) {
+      // A refused save (a check's message, or the validation's error) leaves the box off.
+      bool gravado = false;
+      try {
+        gravado = editor_.GaranteGravado();
+      } catch (...) {
+        devolve(0);
+        throw;
+      }
+      if (!gravado) {
+        devolve(0);
+        throw Abort();
+      }
     }
     CriaRegrasPadrao();
     RegraDataEntrega();

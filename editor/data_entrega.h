@@ -96,6 +96,8 @@ class DataEntrega {
   bool janelaVisivel() const;
 
   TF_ParametrosVendaDetalhe& editor_;
+  // Set while the user's click on "Ativar" is being applied.
+  bool alternadoPeloUsuario_ = false;
   std::vector<Aba> abas_;
   std::unique_ptr<db::DataSource> DS_TabelaHorariosDataEntrega;
   std::unique_ptr<db::DataSource> DS_ExcecoesUsuarioDataEntrega;

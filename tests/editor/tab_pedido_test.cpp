@@ -255,6 +255,9 @@ TEST_F(TabPedidoTest, CampaignFieldsFindClearOrRefuseTheirCodes) {
         EXPECT_EQ(mensagem().text, l.recusa);
         EXPECT_EQ(mensagem().icon, MessageIcon::Warning);
         EXPECT_TRUE(l.campo.edit.focused());
+        // Emptied, the field lets the focus go.
+        ASSERT_TRUE(ui::input::type(l.campo.edit, ""));
+        ASSERT_TRUE(ui::input::leave(l.campo.edit));
       }
       EXPECT_EQ(campo(coluna).value(), l.descricao);
     }
@@ -264,6 +267,7 @@ TEST_F(TabPedidoTest, CampaignFieldsFindClearOrRefuseTheirCodes) {
     driver->answer(ModalResult::OK);
     EXPECT_FALSE(ui::input::leave(*t.edtLinkBaseCampanhaVenda));
     EXPECT_EQ(mensagem().text, "API Encurtador de Link não localizada. Por favor verifique.");
+    campo("ID_API_INTEGRACAO_LINK_CURTO").clear();
     driver->answer(ModalResult::No);
     ASSERT_TRUE(ui::input::click(*e.B_Sair));
   });
@@ -305,9 +309,7 @@ TEST_F(TabPedidoTest, DispatchFormUsersHoldNoTransactionAcrossTheSearchAndShowAF
   edita(3, [&](TF_ParametrosVendaDetalhe& e) {
     TabPedido& t = aba(e);
     ASSERT_TRUE(ui::input::page(*t.pgPedidos, "Forma Expedição"));
-    if (!t.dbchk_bloqueia_formaexpedicao->checked()) {
-      ASSERT_TRUE(ui::input::click(*t.dbchk_bloqueia_formaexpedicao));
-    }
+    ASSERT_TRUE(t.dbchk_bloqueia_formaexpedicao->checked());
     EXPECT_TRUE(t.btn_adicionarUsuarioExpedicao->enabled());
     // Cancelled: no transaction was open while the dialog was, none is left.
     driver->inModal([&](ui::Form&) {
@@ -340,7 +342,6 @@ TEST_F(TabPedidoTest, DispatchFormUsersHoldNoTransactionAcrossTheSearchAndShowAF
     ASSERT_TRUE(ui::input::click(*t.btn_ExcluirUsuarioExpedicao));
     EXPECT_EQ(mensagem().text, "Deseja excluir o registro?");
     EXPECT_EQ(conta(usuarios), antes);
-    driver->answer(ModalResult::No);
     ASSERT_TRUE(ui::input::click(*e.B_Sair));
   });
 }
@@ -628,7 +629,6 @@ TEST_F(TabPedidoTest, AnExceptionWindowIsRefusedUntilItsHoursMakeSense) {
         if (*caso.final) {
           ASSERT_TRUE(ui::input::type(dialogo.HorarioFinal->edit, caso.final));
         }
-        ASSERT_TRUE(ui::input::leave(dialogo.HorarioFinal->edit));
         driver->answer(ModalResult::OK);
         EXPECT_FALSE(ui::input::click(*dialogo.B_Grava));
         EXPECT_EQ(mensagem().text, caso.mensagem);
