@@ -14,6 +14,7 @@
 #include "editor/hour_field.h"
 #include "editor/tab_pedido.h"
 #include "parameters/validacao_gravacao.h"
+#include "platform/core/errors.h"
 #include "platform/ui/keys.h"
 #include "session/server_queries.h"
 #include "tests/editor/editor_fixture.h"
@@ -118,6 +119,22 @@ TEST_F(TabPedidoTest, TheCancellationSwitchFollowsTheBoxOnShowAndOnClick) {
       ASSERT_TRUE(ui::input::click(*e.B_Sair));
     });
   }
+}
+
+TEST_F(TabPedidoTest, RenewingSwitchesTheCancellationOffForTheNewRecord) {
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabPedido& t = aba(e);
+    ASSERT_TRUE(t.edtDiasCancelamentoPedido->enabled());
+    // "&Novo" saves company 1 and starts a new record, whose cancellation is off.
+    ASSERT_TRUE(ui::input::click(*e.B_Novo));
+    EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Insert);
+    EXPECT_FALSE(t.chkCancelarAutPedidos->checked());
+    EXPECT_FALSE(t.edtDiasCancelamentoPedido->enabled());
+    EXPECT_FALSE(t.btnAdicionarExcecaoAgente->enabled());
+    EXPECT_EQ(t.HorarioCancelamento->edit.text(), "06:00");
+    driver->answer(ModalResult::No);
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
 }
 
 TEST_F(TabPedidoTest, TheExecutionHourRefusesInvalidHoursAndReadsBlanksAsZero) {
@@ -523,6 +540,22 @@ TEST_F(TabPedidoTest, AnExceptionCopiesTheGeneralRulesWithoutSavingAnUnchangedRe
   }
 }
 
+TEST_F(TabPedidoTest, AnExceptionAddedToAnEditedRecordSavesTheRecordFirst) {
+  int planejadas = 0;
+  lista->AoPlanejar = [&](parameters::ValidacaoGravacao&) { ++planejadas; };
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    DataEntrega& d = datas(e);
+    campo("PERCENTUAL_LIMITE_TROCA").setValue(Value(4.5));
+    driver->inModal([&](ui::Form&) { ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela)); });
+    ASSERT_TRUE(ui::input::click(*d.btnAdicionarExcecaoRegiaoVenda));
+    EXPECT_EQ(planejadas, 1);
+    EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 3), Value(4.5));
+    EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Edit);
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+  lista->AoPlanejar = nullptr;
+}
+
 TEST_F(TabPedidoTest, ATypedRuleIsStoredByEnterTabChangeAndSave) {
   const std::string segunda = std::string(" FROM ") + kRegras +
                               " WHERE CODIGO_EMPRESA = 1 AND DIA_SEMANA = 2 AND "
@@ -653,6 +686,37 @@ TEST_F(TabPedidoTest, AnExceptionWindowIsRefusedUntilItsHoursMakeSense) {
     ASSERT_TRUE(e.Q_ExcecoesUsuarioPedidos->locate("USUARIO", Value("MSILVA")));
     EXPECT_EQ(e.Q_ExcecoesUsuarioPedidos->fieldByName("DESC_HORARIO_INICIAL").value(),
               Value("07:30"));
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
+// The demo user "consulta": companies 1 and 2, no update permission.
+class TabPedidoConsultaTest : public TabPedidoTest {
+ protected:
+  TabPedidoConsultaTest() { usuario = "consulta"; }
+};
+
+TEST_F(TabPedidoConsultaTest, ARuleWritingControlStaysLockedAndItsWritePointsStop) {
+  const std::int64_t antes = regras(1);
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    DataEntrega& d = datas(e);
+    ASSERT_TRUE(e.portao().travado());
+    for (ui::Control* c : std::vector<ui::Control*>{
+             d.ckbValidarDataEntregaPedido, d.btnAdicionarExcecaoRegiaoVenda,
+             d.btnExcluirExcecaoRegiaoVenda, d.SpeedButton45,
+             e.TabSheet7->btnAdicionarHorarioPedido, e.TabSheet7->btnAdicionarExcecaoAgente}) {
+      EXPECT_FALSE(c->enabled()) << c->name();
+    }
+    EXPECT_TRUE(d.cxGridDataEntregaPedidoDBTV->readOnly());
+    // A rule typed in anyway is not written.
+    db::Dataset& q = *d.Q_TabelaHorariosDataEntrega;
+    q.first();
+    q.edit();
+    q.fieldByName("ATE_NUMERO_DIAS").setValue(Value(9));
+    EXPECT_THROW(d.GravaRegraPendente(), Abort);
+    q.cancel();
+    EXPECT_EQ(regras(1), antes);
+    EXPECT_EQ(regras(1, "ATE_NUMERO_DIAS = 9"), 0);
     ASSERT_TRUE(ui::input::click(*e.B_Sair));
   });
 }
