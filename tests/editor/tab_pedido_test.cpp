@@ -137,6 +137,56 @@ TEST_F(TabPedidoTest, RenewingSwitchesTheCancellationOffForTheNewRecord) {
   });
 }
 
+TEST_F(TabPedidoTest, EachSwitchFollowsItsBoxOnClick) {
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabPedido& t = aba(e);
+    struct Caso {
+      const char* pagina;  // nullptr: the upper panel
+      ui::DBCheckBox* caixa;
+      ui::Control* dependente;
+    } casos[] = {
+        {nullptr, t.chkEspecieCobranca, &t.EspecieCobranca->edit},
+        {nullptr, t.chkEspecieCobranca, &t.EspecieCobranca->button},
+        {"Fechamento Pedido", t.ckbContaCorrenteFlexUtiliza, t.edtContaCorrenteFlexInicio},
+        {"Forma Expedição", t.dbchk_bloqueia_formaexpedicao, t.btn_adicionarUsuarioExpedicao},
+        {"Forma Expedição", t.dbchk_bloqueia_formaexpedicao, t.grdUsuarioFormaExpedicao},
+        {"Horário Digitação", t.dbchkAtivaHorario, &t.HoraInicial->edit},
+        {"Horário Digitação", t.dbchkAtivaHorario, t.btnAdicionarHorarioPedido},
+    };
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(caso.dependente->name());
+      if (caso.pagina) {
+        ASSERT_TRUE(ui::input::page(*t.pgPedidos, caso.pagina));
+      }
+      for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(ui::input::click(*caso.caixa));
+        EXPECT_EQ(caso.dependente->enabled(), caso.caixa->checked());
+      }
+    }
+    // Each box clicked twice: the record is as stored, closing asks nothing.
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
+TEST_F(TabPedidoTest, ThePriceTableFilterIsCheckedOnTheUsersClickOnly) {
+  // Showing the record runs nothing; clicking the box runs the check with its new state.
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabPedido& t = aba(e);
+    EXPECT_TRUE(driver->messages().empty());
+    ASSERT_TRUE(ui::input::page(*t.pgPedidos, "Tabela de Preço"));
+    const bool antes = t.chkTabelaPrecoDescentralizada->checked();
+    ASSERT_TRUE(antes);
+    driver->answer(ModalResult::OK);
+    ASSERT_TRUE(ui::input::focus(*t.chkTabelaPrecoDescentralizada));
+    EXPECT_FALSE(ui::input::click(*t.chkTabelaPrecoDescentralizada));
+    ASSERT_EQ(driver->messages().size(), 1u);
+    // Without the filter every company's tables count: numbers 1 to 3 repeat.
+    EXPECT_NE(mensagem().text.find("-> 1 - "), std::string::npos) << mensagem().text;
+    driver->answer(ModalResult::No);
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
 TEST_F(TabPedidoTest, TheExecutionHourRefusesInvalidHoursAndReadsBlanksAsZero) {
   struct Caso {
     const char* digitado;
