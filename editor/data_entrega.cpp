@@ -261,6 +261,8 @@ void DataEntrega::criaExcecoes() {
   grade.exclui.icone = ui::MessageIcon::Confirmation;
   usuarios_ = std::make_unique<ChildGrid>(usuarios, e, std::move(grade), e.Garante());
   usuarios_->botoes(*SpeedButton45, *SpeedButton46);
+  e.portao().registraEscrita(*SpeedButton45);
+  e.portao().registraEscrita(*SpeedButton46);
 }
 
 // ---- state ----------------------------------------------------------------------------------

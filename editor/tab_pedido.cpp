@@ -330,6 +330,8 @@ void TabPedido::criaCancelamento() {
   btnExcluirExcecaoAgente->setParent(grbExcecaoAgente);
   btnExcluirExcecaoAgente->setLayout({.sameLine = true});
   e.portao().registraGradeFilha(*grdExcecaoAgente);
+  e.portao().registraEscrita(*btnAdicionarExcecaoAgente);
+  e.portao().registraEscrita(*btnExcluirExcecaoAgente);
 
   ChildDataset& excecoes = *e.Q_ExcecaoPorAgenteVendas;
   GradeEscolha grade;
@@ -471,6 +473,8 @@ void TabPedido::criaFormaExpedicao() {
   grade.exclui.icone = ui::MessageIcon::Confirmation;
   usuariosFormaExpedicao_ = std::make_unique<ChildGrid>(usuarios, e, std::move(grade), e.Garante());
   usuariosFormaExpedicao_->botoes(*btn_adicionarUsuarioExpedicao, *btn_ExcluirUsuarioExpedicao);
+  e.portao().registraEscrita(*btn_adicionarUsuarioExpedicao);
+  e.portao().registraEscrita(*btn_ExcluirUsuarioExpedicao);
   usuarios.afterOpen = [this](db::Dataset&) { atualizaExclusaoFormaExpedicao(); };
 
   formaExpedicao_ = std::make_unique<DependentControls>(DependentControls::Definition{
@@ -528,6 +532,11 @@ void TabPedido::criaHorarioDigitacao() {
   btnAdicionarHorarioPedido = botao("btnAdicionarHorarioPedido", "Adiciona");
   btnAtualizaHorarioPedido = botao("btnAtualizaHorarioPedido", "Altera");
   btnExcluirHorarioPedido = botao("btnExcluirHorarioPedido", "Exclui");
+  // The exception dialog writes at once.
+  for (ui::Control* b :
+       {btnAdicionarHorarioPedido, btnAtualizaHorarioPedido, btnExcluirHorarioPedido}) {
+    e.portao().registraEscrita(*b);
+  }
 
   excecoes.beforePost = [this](db::Dataset& dataset) { VerificaExcecaoHorario(dataset); };
   ChildDataset* dataset = &excecoes;

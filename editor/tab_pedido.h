@@ -26,7 +26,8 @@ class TabPedido : public EditorTab {
   // Rules that the shell runs.
   // Show: the caption of the delivery-date check box on the left.
   void AlinhaValidarDataEntrega();
-  // Show of a new record: price tables filtered by company.
+  // Show of a new record: price tables filtered by company. The record's insert default (1)
+  // already checks the bound box, so the show has nothing to write.
   void MarcaTabelaPrecoDescentralizada() {}
   // Show: the automatic-cancellation switch.
   void chkCancelarAutPedidosClick();
