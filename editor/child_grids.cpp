@@ -81,16 +81,27 @@ void ChildGrid::Adiciona() {
   }
   garanteRegistro(garante_, dataset_);
   VerificaEscrita(janela_);
+  std::optional<db::Transaction> transacao;
+  if (adicao.emTransacao) transacao.emplace(dataset_.connection());
   try {
     dataset_.insert();
     dataset_.fieldByName(adicao.coluna).setValue(escolhido);
     if (adicao.preenche) adicao.preenche(dataset_, escolhido);
     if (adicao.verifica && !adicao.verifica(dataset_)) throw Abort();
     dataset_.post();
+    if (transacao) transacao->commit();
   } catch (...) {
     // Nothing half-made stays in the list: the row and any change not written go.
+    if (transacao) transacao->rollback();
     if (editando(dataset_)) dataset_.cancel();
     if (dataset_.cachedUpdates()) dataset_.cancelUpdates();
+    if (adicao.emTransacao) {
+      // The grid shows what is stored again; the write's error is the one to show.
+      try {
+        dataset_.reabre();
+      } catch (...) {
+      }
+    }
     throw;
   }
   dataset_.reabre();

@@ -62,6 +62,9 @@ struct AdicaoEscolhida {
   std::function<bool(ChildDataset& dataset)> verifica{};
   // Set: the add switches this flag instead of inserting a row.
   std::optional<MarcaOutraTabela> marca{};
+  // The row is written in a transaction of its own, started after the lookup closed and
+  // committed at once (joining one already open); a failure rolls it back.
+  bool emTransacao = false;
 };
 
 struct Exclusao {

@@ -518,6 +518,7 @@ bool TF_ParametrosVendaDetalhe::VerificaAntesGravar() {
     Q_NFE_Contingencia->post();
   }
   if (pendente(*Q_ExcecaoPorAgenteVendas)) Q_ExcecaoPorAgenteVendas->post();
+  TabSheet7->GravaPendentes();
   if (pendente(*Q_AnaliseCredito)) Q_AnaliseCredito->post();
   TabSheet9->GravaAlcadas();
 
@@ -642,6 +643,7 @@ void TF_ParametrosVendaDetalhe::PageControl1Change(ui::Component&) {
   TabSheet5->FechaListasGrade();
   if (PageControl1->activePage() == TabSheet5) TabSheet5->AbreListasGrade();
   if (PageControl1->activePage() == TabSheetExp) TabSheetExp->ExpandeGrade();
+  if (PageControl1->activePage() == TabSheet7) TabSheet7->TabSheet7Show();
   portao_->aplica();
 }
 

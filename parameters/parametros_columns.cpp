@@ -199,7 +199,7 @@ constexpr RecordColumn kColumns[] = {
     param("CONTA_CORRENTE_FLEX_UTILIZA").onInsert(0),
     param("CONTA_CORRENTE_FLEX_INICIO"),
     param("PED_EXIBIR_OBS_CORPO").nullReadsAsValue("0").onInsert(0),
-    param("MODELO_IMPRESSAO_PEDIDO"),
+    param("MODELO_IMPRESSAO_PEDIDO").onInsert("A"),
     // Tab "Expedição"
     param("TIPO_EXPEDICAO").onInsert("L"),
     param("IMPRIME_PESO_BRUTO_ROMANEIO").onInsert(0),
@@ -766,7 +766,8 @@ constexpr RecordColumn kColumns[] = {
     param("HORA_NOTIFICACAO_LEMBRETE_TIT").onInsert(0.25),
     timeText("DESC_HORA_NOTIF_LEMBRETE_TIT", "HORA_NOTIFICACAO_LEMBRETE_TIT"),
     param("HR_EXECUCAO_JOB_CANCEL_PEDIDO").onInsert(0.25),
-    timeText("DESC_HR_EXECUCAO_CANCEL_PED", "HR_EXECUCAO_JOB_CANCEL_PEDIDO"),
+    // A new record shows the hour it stores (06:00), so the save derives the job from it.
+    timeText("DESC_HR_EXECUCAO_CANCEL_PED", "HR_EXECUCAO_JOB_CANCEL_PEDIDO").onInsert("06:00"),
     param("NUMERO_JOB_CANCEL_PEDIDO"),
     param("LIBERA_PRECO_ALTERACAO_PEDIDO"),
     param("HR_EXECUCAO_JOB_PONTUALIDADE"),
