@@ -292,8 +292,10 @@ TEST_F(TranslationTest, EngineErrorsCarryTheEngineMessageAndCodeButNoBoundValue)
     queryValue(*conn, "SELECT * FROM korva_ven.nao_existe");
     FAIL() << "no error";
   } catch (const SqliteError& e) {
-    EXPECT_NE(std::string(e.what()).find("no such table: KORVA_VEN.NAO_EXISTE"), std::string::npos)
-        << e.what();
+    // The user reads the server's words; the engine's own text stays for diagnostics.
+    EXPECT_STREQ(e.what(), "ORA-00942: a tabela ou view não existe");
+    EXPECT_NE(e.engineMessage().find("no such table: KORVA_VEN.NAO_EXISTE"), std::string::npos)
+        << e.engineMessage();
     EXPECT_EQ(e.code(), 1);  // SQLITE_ERROR
     EXPECT_EQ(e.sql(), "SELECT * FROM korva_ven.nao_existe");
   }
