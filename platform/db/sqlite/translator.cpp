@@ -839,6 +839,16 @@ class Translator {
     throw DatabaseError("Rotina não registrada no banco embutido: " + name);
   }
 
+  static bool endsSelectList(const Token& t) {
+    static constexpr std::string_view kWords[] = {"FROM",      "INTO",  "WHERE", "GROUP",
+                                                  "HAVING",    "ORDER", "UNION", "MINUS",
+                                                  "INTERSECT", "EXCEPT"};
+    for (std::string_view w : kWords) {
+      if (t.isWord(w)) return true;
+    }
+    return false;
+  }
+
   // The items of the select list of the SELECT at token s (significant token indexes each),
   // up to its FROM or the parenthesis that closes the subquery; empty when there is none.
   std::vector<std::vector<std::size_t>> selectItems(std::size_t s, std::size_t e) const {
@@ -854,10 +864,7 @@ class Translator {
       if (!t.significant()) continue;
       if (t.is("(")) ++depth;
       if (t.is(")") && --depth < 0) break;
-      if (depth == 0 && (t.isWord("FROM") || t.isWord("INTO") || t.is(";") || t.isWord("UNION") ||
-                         t.isWord("MINUS") || t.isWord("INTERSECT") || t.isWord("ORDER"))) {
-        break;
-      }
+      if (depth == 0 && (t.is(";") || endsSelectList(t))) break;
       if (depth == 0 && t.is(",")) {
         items.emplace_back();
         continue;
