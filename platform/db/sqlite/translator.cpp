@@ -881,6 +881,7 @@ class Translator {
   std::size_t expressionLength(const std::vector<std::size_t>& item) const {
     std::size_t n = item.size();
     const Token& lastTok = tokens_[item.back()];
+    if (lastTok.isWord("END")) return n;  // CASE ... END
     if (n >= 2 && (lastTok.kind == TokenKind::Word || lastTok.kind == TokenKind::QuotedName)) {
       const Token& before = tokens_[item[n - 2]];
       if (before.isWord("AS")) {
