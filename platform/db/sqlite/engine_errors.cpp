@@ -73,8 +73,8 @@ constexpr TextFailure kTextFailures[] = {
 
 // Statement verbs the server knows: a syntax error in a statement that starts with one is a
 // statement not properly ended, anything else is no statement at all.
-constexpr std::string_view kVerbs[] = {"SELECT", "WITH",   "INSERT", "UPDATE", "DELETE",
-                                       "CREATE", "DROP",   "ALTER",  "COMMIT", "ROLLBACK",
+constexpr std::string_view kVerbs[] = {"SELECT", "WITH",      "INSERT",  "UPDATE", "DELETE",
+                                       "CREATE", "DROP",      "ALTER",   "COMMIT", "ROLLBACK",
                                        "BEGIN",  "SAVEPOINT", "RELEASE", "VALUES", "EXPLAIN"};
 
 // An identifier as the server names it in a message: each dotted part in double quotes. The

@@ -475,8 +475,7 @@ void trimEnds(sqlite3_context* ctx, int argc, Args a, bool left, bool right) {
   }
   const auto offsets = charOffsets(*s);
   const auto inSet = [&](std::size_t k) {
-    const std::string_view c =
-        std::string_view(*s).substr(offsets[k], offsets[k + 1] - offsets[k]);
+    const std::string_view c = std::string_view(*s).substr(offsets[k], offsets[k + 1] - offsets[k]);
     return set->find(c) != std::string::npos;
   };
   std::size_t b = 0, e = offsets.size() - 1;

@@ -236,10 +236,8 @@ void Session::registerSessionFunctions() {
   static const std::string nextvalName(kNextvalFunction);
   static const std::string currvalName(kCurrvalFunction);
   const Definition definitions[] = {
-      {"SYSDATE", 0, sysdateFunction},
-      {"USER", 0, userFunction},
-      {nextvalName.c_str(), 1, nextvalFunction},
-      {nextvalName.c_str(), 4, nextvalFunction},
+      {"SYSDATE", 0, sysdateFunction},           {"USER", 0, userFunction},
+      {nextvalName.c_str(), 1, nextvalFunction}, {nextvalName.c_str(), 4, nextvalFunction},
       {currvalName.c_str(), 1, currvalFunction},
   };
   for (const Definition& d : definitions) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
-#include <atomic>
 #include <limits>
 #include <map>
 #include <optional>
@@ -396,8 +396,9 @@ class Translator {
   static std::vector<Out> withInsertions(std::vector<Out> out, std::vector<Insertion> insertions) {
     if (insertions.empty()) return out;
     // Several at one place keep the order in which they were made.
-    std::stable_sort(insertions.begin(), insertions.end(),
-                     [](const Insertion& x, const Insertion& y) { return x.position < y.position; });
+    std::stable_sort(
+        insertions.begin(), insertions.end(),
+        [](const Insertion& x, const Insertion& y) { return x.position < y.position; });
     std::vector<Out> result;
     result.reserve(out.size() + insertions.size() * 4);
     std::size_t next = 0;
@@ -578,9 +579,8 @@ class Translator {
         setDepths.pop_back();
       }
       if (t.kind != TokenKind::Symbol) continue;
-      const bool comparison = t.text == "=" || t.text == "<>" || t.text == "!=" ||
-                              t.text == "^=" || t.text == "<" || t.text == ">" ||
-                              t.text == "<=" || t.text == ">=";
+      const bool comparison = t.text == "=" || t.text == "<>" || t.text == "!=" || t.text == "^=" ||
+                              t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=";
       if (!comparison) continue;
       if (t.text == "=" && !setDepths.empty() && setDepths.back() == depth) continue;
       const auto left = operandBefore(i, b);
@@ -595,10 +595,9 @@ class Translator {
         convert = &*left;
       }
       if (!convert) continue;
-      insertions.push_back({at[convert->first - b],
-                            {{TokenKind::Word, "TO_NUMBER"}, {TokenKind::Symbol, "("}}});
-      insertions.push_back({at[nextTokenAfter(convert->last, e) - b],
-                            {{TokenKind::Symbol, ")"}}});
+      insertions.push_back(
+          {at[convert->first - b], {{TokenKind::Word, "TO_NUMBER"}, {TokenKind::Symbol, "("}}});
+      insertions.push_back({at[nextTokenAfter(convert->last, e) - b], {{TokenKind::Symbol, ")"}}});
     }
   }
 
@@ -637,8 +636,8 @@ class Translator {
     bool dottedName = true;
     for (std::size_t k = 0; k < item.size(); ++k) {
       const Token& t = tokens_[item[k]];
-      const bool expected = k % 2 == 0 ? t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName
-                                       : t.is(".");
+      const bool expected =
+          k % 2 == 0 ? t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName : t.is(".");
       if (!expected) dottedName = false;
     }
     if (dottedName && item.size() % 2 == 1) {
@@ -840,9 +839,8 @@ class Translator {
   }
 
   static bool endsSelectList(const Token& t) {
-    static constexpr std::string_view kWords[] = {"FROM",      "INTO",  "WHERE", "GROUP",
-                                                  "HAVING",    "ORDER", "UNION", "MINUS",
-                                                  "INTERSECT", "EXCEPT"};
+    static constexpr std::string_view kWords[] = {"FROM",  "INTO",  "WHERE", "GROUP",     "HAVING",
+                                                  "ORDER", "UNION", "MINUS", "INTERSECT", "EXCEPT"};
     for (std::string_view w : kWords) {
       if (t.isWord(w)) return true;
     }

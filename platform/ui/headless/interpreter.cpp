@@ -849,9 +849,9 @@ void ScriptInterpreter::Impl::doSqlError(const ScriptLine& line) {
   if (failure.empty()) {
     const std::string first =
         result.rows.empty() || result.rows[0].empty() ? std::string() : result.rows[0][0];
-    return check(line, false,
-                 "expected the query to fail with " + quoted(expected) + " but it gave " +
-                     quoted(first));
+    return check(
+        line, false,
+        "expected the query to fail with " + quoted(expected) + " but it gave " + quoted(first));
   }
   check(line, normalized(failure) == normalized(expected),
         "expected the query to fail with " + quoted(expected) + " but it failed with " +

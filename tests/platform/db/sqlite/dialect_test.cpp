@@ -59,7 +59,9 @@ TEST_F(DialectTest, StatementsGiveOraclesDocumentedResults) {
       {"vazio", "SELECT CASE WHEN SUBSTR('abc', 5) IS NULL THEN 'nulo' END FROM DUAL", "nulo"},
       {"vazio", "SELECT CASE WHEN REPLACE('aa', 'a') IS NULL THEN 'nulo' END FROM DUAL", "nulo"},
       {"vazio", "SELECT CASE WHEN '' || '' IS NULL THEN 'nulo' END FROM DUAL", "nulo"},
-      {"vazio", "SELECT CASE WHEN :t IS NULL THEN 'nulo' END FROM DUAL", "nulo",
+      {"vazio",
+       "SELECT CASE WHEN :t IS NULL THEN 'nulo' END FROM DUAL",
+       "nulo",
        {{"t", Value(std::string())}}},
       {"vazio", "SELECT COUNT(*) FROM DUAL WHERE TRIM(' ') = TRIM(' ')", "0"},
       // Number compared with text: the text is converted, or ORA-01722.
@@ -68,10 +70,14 @@ TEST_F(DialectTest, StatementsGiveOraclesDocumentedResults) {
       {"número", "SELECT CASE WHEN '9' < 10 THEN 'sim' ELSE 'não' END FROM DUAL", "sim"},
       {"número", "SELECT CASE WHEN 12 = 'doze' THEN 'sim' END FROM DUAL",
        "ORA-01722: número inválido"},
-      {"número", "SELECT codigo_empresa FROM korva_fis.empresa WHERE codigo_empresa = :c", "2",
+      {"número",
+       "SELECT codigo_empresa FROM korva_fis.empresa WHERE codigo_empresa = :c",
+       "2",
        {{"c", Value(std::string("02"))}}},
-      {"número", "SELECT codigo_empresa FROM korva_fis.empresa WHERE codigo_empresa = :c",
-       "ORA-01722: número inválido", {{"c", Value(std::string("um"))}}},
+      {"número",
+       "SELECT codigo_empresa FROM korva_fis.empresa WHERE codigo_empresa = :c",
+       "ORA-01722: número inválido",
+       {{"c", Value(std::string("um"))}}},
       {"número", "SELECT COUNT(*) FROM korva_fis.empresa WHERE razao_social = 1",
        "ORA-01722: número inválido"},
       {"número", "SELECT COUNT(*) FROM korva_fis.empresa WHERE TO_CHAR(codigo_empresa) = 1", "1"},
@@ -115,11 +121,13 @@ TEST_F(DialectTest, StatementsGiveOraclesDocumentedResults) {
       {"DECODE", "SELECT DECODE(NULL, NULL, 'nulo', 'outro') FROM DUAL", "nulo"},
       {"DECODE", "SELECT DECODE(2, 1, 'um', 2, 'dois', 'outro') FROM DUAL", "dois"},
       {"TRUNC", "SELECT TRUNC(15.79, 1) FROM DUAL", "15,7"},
-      {"TRUNC", "SELECT TO_CHAR(TRUNC(TO_DATE('27/10/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY') "
-                "FROM DUAL",
+      {"TRUNC",
+       "SELECT TO_CHAR(TRUNC(TO_DATE('27/10/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY') "
+       "FROM DUAL",
        "01/10/2024"},
-      {"TO_CHAR", "SELECT TO_CHAR(TO_DATE('05/03/2024 14:07', 'DD/MM/YYYY HH24:MI'), 'HH24:MI') "
-                  "FROM DUAL",
+      {"TO_CHAR",
+       "SELECT TO_CHAR(TO_DATE('05/03/2024 14:07', 'DD/MM/YYYY HH24:MI'), 'HH24:MI') "
+       "FROM DUAL",
        "14:07"},
       {"TO_CHAR", "SELECT TO_CHAR(0.5) FROM DUAL", ".5"},
       {"TO_NUMBER", "SELECT TO_NUMBER(' 42 ') + 1 FROM DUAL", "43"},
@@ -138,8 +146,7 @@ TEST_F(DialectTest, StatementsGiveOraclesDocumentedResults) {
       {"GREATEST", "SELECT GREATEST('b', 'c', 'a') FROM DUAL", "c"},
       {"||", "SELECT 'a' || NULL || 'b' FROM DUAL", "ab"},
       {"LIKE", "SELECT COUNT(*) FROM DUAL WHERE 'Abc' LIKE 'a%'", "0"},
-      {"CONVERTE_NUMERO_EM_HORAS", "SELECT KORVA.CONVERTE_NUMERO_EM_HORAS(0.5) FROM DUAL",
-       "12:00"},
+      {"CONVERTE_NUMERO_EM_HORAS", "SELECT KORVA.CONVERTE_NUMERO_EM_HORAS(0.5) FROM DUAL", "12:00"},
   });
 }
 
@@ -153,9 +160,9 @@ TEST_F(DialectTest, ExpressionColumnsAreNamedAsOracleNamesThem) {
   query.open();
   std::vector<std::string> names;
   for (const auto& field : query.fields()) names.push_back(field->name());
-  EXPECT_EQ(names, (std::vector<std::string>{"NVL(E.NOME,E.RAZAO_SOCIAL)", "USER", "SYSDATE",
-                                             "1+1", "COUNT(*)", "CODIGO_EMPRESA", "RAZAO_SOCIAL",
-                                             "DIA", "KORVA.PKG_KORVA.GET_EMPRESA"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"NVL(E.NOME,E.RAZAO_SOCIAL)", "USER", "SYSDATE", "1+1",
+                                             "COUNT(*)", "CODIGO_EMPRESA", "RAZAO_SOCIAL", "DIA",
+                                             "KORVA.PKG_KORVA.GET_EMPRESA"}));
   // Typed as Oracle types them: SYSDATE a date, the sum a number.
   EXPECT_EQ(query.fieldByName("SYSDATE").value().type(), ValueType::DateTime);
   EXPECT_EQ(query.fieldByName("1+1").value(), Value(2));

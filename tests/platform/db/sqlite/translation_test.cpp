@@ -311,5 +311,20 @@ TEST_F(TranslationTest, EngineErrorsCarryTheEngineMessageAndCodeButNoBoundValue)
   }
 }
 
+// A bound key is converted to a number before it meets a numeric key column, and the lookup
+// still goes through the key's index.
+TEST_F(TranslationTest, ABoundKeyComparedWithANumberColumnStillUsesItsIndex) {
+  auto st = conn->prepare(
+      "EXPLAIN QUERY PLAN SELECT descricao FROM korva_ven.parametros WHERE codigo_empresa = :c");
+  st->bind("c", Value(std::string("1")));
+  std::string plan;
+  while (st->next()) plan += st->column(3).asText() + "\n";
+  EXPECT_NE(plan.find("USING INDEX"), std::string::npos) << plan;
+  EXPECT_EQ(
+      queryValue(*conn, "SELECT descricao FROM korva_ven.parametros WHERE codigo_empresa = :c",
+                 {{"c", Value(std::string("01"))}}),
+      Value("Matriz"));
+}
+
 }  // namespace
 }  // namespace korva::db::sqlite::testing
