@@ -454,6 +454,26 @@ class Translator {
     return Operand::Unknown;
   }
 
+  // The type of a call of the function named at `name`, whose "(" is at `open`. NVL has the
+  // type of its first argument.
+  Operand callType(std::size_t name, std::size_t open) {
+    if (!tokens_[name].isWord("NVL")) return functionType(tokens_[name].text);
+    const std::size_t first = nextSig(open + 1);
+    if (first >= tokens_.size()) return Operand::Unknown;
+    std::size_t last = first;
+    if (tokens_[first].kind == TokenKind::Word) {
+      while (last + 2 < tokens_.size() && tokens_[last + 1].is(".") &&
+             tokens_[last + 2].kind == TokenKind::Word) {
+        last += 2;
+      }
+    }
+    const std::size_t after = nextSig(last + 1);
+    if (after >= tokens_.size() || !tokens_[after].is(",")) return Operand::Unknown;
+    if (tokens_[first].kind == TokenKind::Word) return nameType(first, last);
+    const Operand type = singleType(tokens_[first]);
+    return type == Operand::Bind ? Operand::Unknown : type;
+  }
+
   // The type of the dotted name tokens_[first..last] used as a value.
   Operand nameType(std::size_t first, std::size_t last) {
     const std::string lastPart = asciiUpper(tokens_[last].text);
@@ -519,7 +539,7 @@ class Translator {
       const std::size_t dot = prevSig(name);
       if (dot != npos && dot >= b && tokens_[dot].is(".")) return std::nullopt;
       p.first = name;
-      p.type = functionType(tokens_[name].text);
+      p.type = callType(name, k);
     } else {
       p.type = singleType(t);
     }
@@ -550,7 +570,7 @@ class Translator {
         }
         if (k >= e) return std::nullopt;
         p.last = k;
-        p.type = functionType(t.text);
+        p.type = callType(first, open);
       } else {
         p.type = nameType(p.first, p.last);
       }

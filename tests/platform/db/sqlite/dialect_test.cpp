@@ -82,6 +82,11 @@ TEST_F(DialectTest, StatementsGiveOraclesDocumentedResults) {
        "ORA-01722: número inválido"},
       {"número", "SELECT COUNT(*) FROM korva_fis.empresa WHERE TO_CHAR(codigo_empresa) = 1", "1"},
       {"número", "SELECT COUNT(*) FROM korva_fis.empresa WHERE razao_social = '1'", "0"},
+      {"número", "SELECT COUNT(*) FROM korva_fis.empresa WHERE NVL(codigo_empresa, 0) = '1'", "1"},
+      {"número",
+       "SELECT COUNT(*) FROM korva_fis.empresa WHERE NVL(codigo_empresa, 0) = :c",
+       "1",
+       {{"c", Value(std::string("1"))}}},
       // Date arithmetic: date - date is a number of days, date +/- number a date.
       {"datas", "SELECT SYSDATE - (SYSDATE - 1) FROM DUAL", "1"},
       {"datas", "SELECT TRUNC(SYSDATE) - TRUNC(SYSDATE - 3) FROM DUAL", "3"},
