@@ -87,10 +87,15 @@ TEST_F(ServerQueriesTest, BuscaCampoTellsAMissingRowFromANullColumn) {
   EXPECT_TRUE(BuscaCampo("KORVA_VEN.CATEGORIA_PEDIDO", "DESCRICAO", "SEQUENCIAL_CATEGORIA_PEDIDO",
                          "1 = 0", id)
                   .isNull());
-  // A key typed by the user stays a bound value: a quote in it is just a character.
-  EXPECT_TRUE(BuscaCampo("KORVA_VEN.CATEGORIA_PEDIDO", "DESCRICAO", "SEQUENCIAL_CATEGORIA_PEDIDO",
-                         "", Value("1' OR '1'='1"))
-                  .isNull());
+  // A key typed by the user stays a bound value: a quote in it is just a character, so the
+  // text is no number and the numeric key refuses it as the server does, matching no row.
+  try {
+    BuscaCampo("KORVA_VEN.CATEGORIA_PEDIDO", "DESCRICAO", "SEQUENCIAL_CATEGORIA_PEDIDO", "",
+               Value("1' OR '1'='1"));
+    ADD_FAILURE() << "a text that is no number was compared with the numeric key";
+  } catch (const DatabaseError& e) {
+    EXPECT_STREQ(e.what(), "ORA-01722: número inválido");
+  }
 }
 
 TEST_F(ServerQueriesTest, ProximaSequenciaTrimsAndNamesAMissingSequence) {

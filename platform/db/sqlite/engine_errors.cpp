@@ -57,6 +57,68 @@ constexpr Translation kTranslations[] = {
      "ORA-00054: recurso ocupado e obtenção especificada com NOWAIT ou tempo limite expirado"},
 };
 
+// Failures of the statement text itself (unknown names, bad syntax, conversions), told apart
+// by the engine's own words, since they all share one generic code.
+struct TextFailure {
+  std::string_view engineWords;  // the engine's message starts with these
+  std::string_view text;         // "{}" is the name after the engine's words
+};
+
+constexpr TextFailure kTextFailures[] = {
+    {"no such column: ", "ORA-00904: {}: identificador inválido"},
+    {"no such function: ", "ORA-00904: {}: identificador inválido"},
+    {"no such table: ", "ORA-00942: a tabela ou view não existe"},
+    {"ambiguous column name: ", "ORA-00918: coluna definida de maneira ambígua"},
+};
+
+// Statement verbs the server knows: a syntax error in a statement that starts with one is a
+// statement not properly ended, anything else is no statement at all.
+constexpr std::string_view kVerbs[] = {"SELECT", "WITH",      "INSERT",  "UPDATE", "DELETE",
+                                       "CREATE", "DROP",      "ALTER",   "COMMIT", "ROLLBACK",
+                                       "BEGIN",  "SAVEPOINT", "RELEASE", "VALUES", "EXPLAIN"};
+
+// An identifier as the server names it in a message: each dotted part in double quotes. The
+// engine's text already has the server's case (the translation upper-cases unquoted names).
+std::string quotedIdentifier(std::string_view name) {
+  std::string out;
+  while (true) {
+    const std::size_t dot = name.find('.');
+    out += "\"" + std::string(name.substr(0, dot)) + "\"";
+    if (dot == std::string_view::npos) break;
+    out += '.';
+    name.remove_prefix(dot + 1);
+  }
+  return out;
+}
+
+std::optional<std::string> textFailure(std::string_view engineMessage, std::string_view engineSql) {
+  for (const TextFailure& f : kTextFailures) {
+    if (!engineMessage.starts_with(f.engineWords)) continue;
+    const std::string_view name = engineMessage.substr(f.engineWords.size());
+    std::string out(f.text);
+    if (const std::size_t at = out.find("{}"); at != std::string::npos) {
+      out.replace(at, 2, quotedIdentifier(name));
+    }
+    return out;
+  }
+  if (engineMessage.find("syntax error") != std::string_view::npos ||
+      engineMessage.starts_with("incomplete input")) {
+    std::string head;
+    try {
+      for (const Token& t : tokenize(engineSql)) {
+        if (!t.significant()) continue;
+        if (t.kind == TokenKind::Word) head = asciiUpper(t.text);
+        break;
+      }
+    } catch (const std::exception&) {
+    }
+    const bool known = std::find(std::begin(kVerbs), std::end(kVerbs), head) != std::end(kVerbs);
+    return std::string(known ? "ORA-00933: comando SQL não encerrado adequadamente"
+                             : "ORA-00900: instrução SQL inválida");
+  }
+  return std::nullopt;
+}
+
 bool matchesCode(const Translation& t, int extendedCode) {
   return t.primaryCode ? (extendedCode & 0xff) == t.code : extendedCode == t.code;
 }
@@ -434,6 +496,7 @@ bool needsConstraintCatalog(int extendedCode) {
 std::optional<std::string> oracleMessage(int extendedCode, std::string_view engineMessage,
                                          std::string_view engineSql,
                                          const ConstraintCatalog& catalog) {
+  if (extendedCode == SQLITE_ERROR) return textFailure(engineMessage, engineSql);
   const Statement statement = parseStatement(engineSql);
   for (const Translation& t : kTranslations) {
     if (!matchesCode(t, extendedCode) || !applies(t.when, statement, catalog)) continue;

@@ -23,6 +23,9 @@ namespace {
 
 using Args = sqlite3_value**;
 
+// The server's words for a text that does not convert to a number.
+constexpr std::string_view kInvalidNumber = "ORA-01722: número inválido";
+
 struct FunctionFailure {
   std::string message;
 };
@@ -77,7 +80,7 @@ std::optional<double> numberArg(sqlite3_value* v) {
     default: {
       if (sqlite3_value_bytes(v) == 0) return std::nullopt;
       auto n = parseOracleNumber(textView(v));
-      if (!n) fail("Número inválido: '" + std::string(textView(v)) + "'");
+      if (!n) fail(std::string(kInvalidNumber));
       return n;
     }
   }
@@ -272,7 +275,7 @@ void fnToNumber(sqlite3_context* ctx, int argc, Args a) {
   }
   const std::string t = trimmed(text);
   auto n = parseOracleNumber(t);
-  if (!n) fail("Número inválido: '" + std::string(textView(a[0])) + "'");
+  if (!n) fail(std::string(kInvalidNumber));
   if (t.find_first_of(".eE") == std::string::npos && std::fabs(*n) < 9.0e18) {
     sqlite3_result_int64(ctx, std::strtoll(t.c_str(), nullptr, 10));
   } else {
@@ -461,6 +464,36 @@ void fnReplace(sqlite3_context* ctx, int argc, Args a) {
   resultText(ctx, replaceAll(*s, *from, to));
 }
 
+// TRIM, LTRIM and RTRIM: blanks (or the characters of the set) off one or both ends; a text
+// trimmed to nothing is NULL, like every other empty text.
+void trimEnds(sqlite3_context* ctx, int argc, Args a, bool left, bool right) {
+  const auto s = oracleText(a[0]);
+  const auto set = argc == 2 ? oracleText(a[1]) : std::optional<std::string>(" ");
+  if (!s || !set) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const auto offsets = charOffsets(*s);
+  const auto inSet = [&](std::size_t k) {
+    const std::string_view c = std::string_view(*s).substr(offsets[k], offsets[k + 1] - offsets[k]);
+    return set->find(c) != std::string::npos;
+  };
+  std::size_t b = 0, e = offsets.size() - 1;
+  while (left && b < e && inSet(b)) ++b;
+  while (right && e > b && inSet(e - 1)) --e;
+  resultText(ctx, s->substr(offsets[b], offsets[e] - offsets[b]));
+}
+
+void fnTrim(sqlite3_context* ctx, int argc, Args a) {
+  trimEnds(ctx, argc, a, true, true);
+}
+void fnLtrim(sqlite3_context* ctx, int argc, Args a) {
+  trimEnds(ctx, argc, a, true, false);
+}
+void fnRtrim(sqlite3_context* ctx, int argc, Args a) {
+  trimEnds(ctx, argc, a, false, true);
+}
+
 void extreme(sqlite3_context* ctx, int argc, Args a, bool greatest) {
   if (argc == 0) fail("LEAST/GREATEST exigem argumentos");
   for (int i = 0; i < argc; ++i) {
@@ -574,6 +607,9 @@ void registerOracleFunctions(sqlite3* db) {
       {"LOWER", 1, 1, guarded<fnLower>, true},
       {"SUBSTR", 2, 3, guarded<fnSubstr>, true},
       {"REPLACE", 2, 3, guarded<fnReplace>, true},
+      {"TRIM", 1, 1, guarded<fnTrim>, true},
+      {"LTRIM", 1, 2, guarded<fnLtrim>, true},
+      {"RTRIM", 1, 2, guarded<fnRtrim>, true},
       {"LEAST", 1, -1, guarded<fnLeast>, true},
       {"GREATEST", 1, -1, guarded<fnGreatest>, true},
       {concatName.c_str(), 0, -1, guarded<fnConcat>, true},

@@ -13,7 +13,8 @@ struct sqlite3_value;
 namespace korva::db::sqlite {
 
 // NVL NVL2 DECODE TRUNC TO_CHAR TO_NUMBER TO_DATE LPAD RPAD INSTR UPPER LOWER SUBSTR REPLACE
-// LEAST GREATEST, and the concatenation helper of `||`. Throws DatabaseError on failure.
+// TRIM LTRIM RTRIM LEAST GREATEST, and the concatenation helper of `||`. Throws DatabaseError on
+// failure.
 void registerOracleFunctions(sqlite3* db);
 
 // An engine value as Oracle turns it into text (numbers without a leading zero before the

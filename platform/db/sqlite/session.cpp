@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/text.h"
+#include "platform/db/sqlite/column_types.h"
 #include "platform/db/sqlite/oracle_functions.h"
 #include "platform/db/sqlite/procedure_catalogue.h"
 #include "platform/db/sqlite/statement.h"
@@ -83,9 +84,15 @@ std::string_view argText(sqlite3_value* v) {
            : std::string_view();
 }
 
-void nextvalFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void nextvalFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   auto* session = static_cast<Session*>(sqlite3_user_data(ctx));
   try {
+    if (argc == 4) {
+      sqlite3_result_int64(
+          ctx, session->nextvalInRow(argText(argv[0]), sqlite3_value_int64(argv[1]),
+                                     sqlite3_value_int(argv[2]), sqlite3_value_int(argv[3])));
+      return;
+    }
     sqlite3_result_int64(ctx, session->nextval(argText(argv[0])));
   } catch (...) {
     reportFailure(ctx, *session);
@@ -133,6 +140,8 @@ Value valueFromEngine(sqlite3_value* value) {
     case SQLITE_FLOAT:
       return Value(sqlite3_value_double(value));
     case SQLITE_TEXT:
+      // Oracle has no empty text: an engine built-in that yields one gives NULL.
+      if (sqlite3_value_bytes(value) == 0) return Value();
       return Value(std::string(argText(value)));
     case SQLITE_BLOB: {
       const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(value));
@@ -227,9 +236,8 @@ void Session::registerSessionFunctions() {
   static const std::string nextvalName(kNextvalFunction);
   static const std::string currvalName(kCurrvalFunction);
   const Definition definitions[] = {
-      {"SYSDATE", 0, sysdateFunction},
-      {"USER", 0, userFunction},
-      {nextvalName.c_str(), 1, nextvalFunction},
+      {"SYSDATE", 0, sysdateFunction},           {"USER", 0, userFunction},
+      {nextvalName.c_str(), 1, nextvalFunction}, {nextvalName.c_str(), 4, nextvalFunction},
       {currvalName.c_str(), 1, currvalFunction},
   };
   for (const Definition& d : definitions) {
@@ -356,7 +364,7 @@ sqlite3_stmt* Session::acquire(PreparedSlot& slot, const std::string& diagnostic
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v3(db_, slot.sql.c_str(), static_cast<int>(slot.sql.size()),
                                     SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-  if (rc != SQLITE_OK) raise(rc, diagnosticSql);
+  if (rc != SQLITE_OK) raise(rc, diagnosticSql, slot.sql);
   if (!stmt) throw SqliteError("Comando SQL vazio", SQLITE_MISUSE, maskSecrets(diagnosticSql));
   if (tail && *tail) {
     // Only blanks and comments may follow the one statement of a text.
@@ -406,6 +414,22 @@ bool Session::tableExists(std::string_view name) {
   sqlite3_clear_bindings(stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) raise(rc, "sqlite_master");
   return rc == SQLITE_ROW;
+}
+
+std::vector<std::pair<std::string, ColumnKind>> Session::columnsOf(std::string_view table) {
+  sqlite3_stmt* stmt = internal("SELECT name, type FROM pragma_table_info(?1)");
+  sqlite3_bind_text(stmt, 1, table.data(), static_cast<int>(table.size()), SQLITE_STATIC);
+  std::vector<std::pair<std::string, ColumnKind>> columns;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    columns.emplace_back(asciiUpper(name ? name : ""), parseDeclaredType(type ? type : "").kind);
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc != SQLITE_DONE) raise(rc, "pragma_table_info");
+  return columns;
 }
 
 void Session::useFunction(const RoutineRegistry::FunctionEntry& function) {
@@ -497,6 +521,24 @@ std::int64_t Session::nextval(std::string_view sequence) {
   sqlite3_clear_bindings(stmt);
   if (rc != SQLITE_DONE) raise(rc, "KORVA$SEQUENCES");
   currval_[def->name] = value;
+  return value;
+}
+
+std::int64_t Session::nextvalInRow(std::string_view sequence, std::int64_t statement,
+                                   int occurrence, int count) {
+  if (count <= 1 || count > 64 || occurrence < 0 || occurrence >= count) return nextval(sequence);
+  const auto key = std::make_pair(statement, std::string(sequence));
+  auto it = rowNextval_.find(key);
+  const std::uint64_t bit = std::uint64_t{1} << occurrence;
+  if (it == rowNextval_.end() || (it->second.seen & bit) != 0) {
+    const std::int64_t value = nextval(sequence);
+    it = rowNextval_.insert_or_assign(key, RowNextval{value, 0}).first;
+  }
+  RowNextval& row = it->second;
+  row.seen |= bit;
+  const std::int64_t value = row.value;
+  const std::uint64_t all = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+  if (row.seen == all) rowNextval_.erase(it);  // the row is complete
   return value;
 }
 

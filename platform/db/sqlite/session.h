@@ -89,6 +89,7 @@ class Session final : public DriverConnection,
   const RoutineRegistry& registry() const override { return *registry_; }
   bool tableExists(std::string_view name) override;
   void useFunction(const RoutineRegistry::FunctionEntry& function) override;
+  std::vector<std::pair<std::string, ColumnKind>> columnsOf(std::string_view table) override;
 
   // For statements and routines.
   sqlite3* handle() const { return db_; }
@@ -108,6 +109,11 @@ class Session final : public DriverConnection,
   double clockOffset() const { return clockOffset_; }
 
   std::int64_t nextval(std::string_view sequence);
+  // NEXTVAL written `count` times in one statement (`statement` tells the statements apart):
+  // every occurrence of one row gets the same value, one increment per row. A row is over
+  // once each occurrence was evaluated; an occurrence seen again starts the next row.
+  std::int64_t nextvalInRow(std::string_view sequence, std::int64_t statement, int occurrence,
+                            int count);
   std::int64_t currval(std::string_view sequence) const;
 
   Value state(std::string_view key) const;
@@ -142,6 +148,11 @@ class Session final : public DriverConnection,
   std::map<std::string, std::string> settings_;
   std::map<std::string, Value, std::less<>> state_;
   std::map<std::string, std::int64_t, std::less<>> currval_;
+  struct RowNextval {
+    std::int64_t value = 0;
+    std::uint64_t seen = 0;  // bit per occurrence evaluated in the current row
+  };
+  std::map<std::pair<std::int64_t, std::string>, RowNextval> rowNextval_;
   double clockOffset_ = 0.0;
   std::exception_ptr pending_;
   ConstraintCatalog constraints_;

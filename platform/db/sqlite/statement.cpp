@@ -33,7 +33,11 @@ Value readColumn(sqlite3_stmt* stmt, int index, ColumnKind kind) {
       return Value(sqlite3_column_double(stmt, index));
     case SQLITE_TEXT: {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-      return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, index))));
+      const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, index));
+      // Oracle has no empty text: whatever yields one (an engine built-in, a row written
+      // around the driver) reads as NULL.
+      if (n == 0) return Value();
+      return Value(std::string(p, n));
     }
     case SQLITE_BLOB: {
       const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, index));
@@ -365,7 +369,9 @@ std::int64_t Statement::runStep(std::size_t index, const BlockStep& step) {
     ProcedureArgument arg;
     arg.name = a.name;
     if (a.bind >= 0) {
-      arg.value = binds_[static_cast<std::size_t>(a.bind)];
+      // A bound '' reaches a routine as NULL, as it reaches a statement.
+      const Value& bound = binds_[static_cast<std::size_t>(a.bind)];
+      arg.value = bound.type() == ValueType::Text && bound.textValue().empty() ? Value() : bound;
       arg.bind = translation_->paramNames[static_cast<std::size_t>(a.bind)];
     } else if (a.evalColumn >= 0) {
       arg.value = evaluated[static_cast<std::size_t>(a.evalColumn)];

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "platform/core/errors.h"
@@ -332,8 +334,13 @@ class Translator {
                              bool& usesSysdate) {
     std::vector<Out> out;
     out.reserve(e - b);
+    // at[i - b]: where the output of source token i begins (the tokens of one dotted name
+    // all begin where the name does).
+    std::vector<std::size_t> at(e - b + 1, npos);
+    nextvals_.clear();
     const RoutineRegistry& reg = env_.registry();
     for (std::size_t i = b; i < e; ++i) {
+      at[i - b] = out.size();
       const Token& t = tokens_[i];
       switch (t.kind) {
         case TokenKind::Space:
@@ -362,13 +369,318 @@ class Translator {
             out.push_back({t.kind, std::string(t.text)});
           }
           break;
-        case TokenKind::Word:
+        case TokenKind::Word: {
+          const std::size_t first = i;
           i = translateWord(i, e, out, reg, usesSysdate);
+          for (std::size_t k = first + 1; k <= i; ++k) at[k - b] = at[first - b];
           break;
+        }
       }
     }
+    at[e - b] = out.size();
+    countNextvals(out);
+    std::vector<Insertion> insertions;
+    typeComparisons(b, e, at, insertions);
+    nameExpressionColumns(b, e, at, insertions);
+    out = withInsertions(std::move(out), std::move(insertions));
     ConcatRewriter rewriter(out);
     return rewriter.emit(0, out.size());
+  }
+
+  // Tokens to put before the output token at `position`.
+  struct Insertion {
+    std::size_t position;
+    std::vector<Out> tokens;
+  };
+
+  static std::vector<Out> withInsertions(std::vector<Out> out, std::vector<Insertion> insertions) {
+    if (insertions.empty()) return out;
+    // Several at one place keep the order in which they were made.
+    std::stable_sort(
+        insertions.begin(), insertions.end(),
+        [](const Insertion& x, const Insertion& y) { return x.position < y.position; });
+    std::vector<Out> result;
+    result.reserve(out.size() + insertions.size() * 4);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= out.size(); ++i) {
+      while (next < insertions.size() && insertions[next].position == i) {
+        for (Out& t : insertions[next].tokens) result.push_back(std::move(t));
+        ++next;
+      }
+      if (i < out.size()) result.push_back(std::move(out[i]));
+    }
+    return result;
+  }
+
+  static void comma(std::vector<Out>& out) {
+    out.push_back({TokenKind::Symbol, ","});
+    out.push_back({TokenKind::Space, " "});
+  }
+
+  // One NEXTVAL per row: every call learns how many times its sequence is written in the
+  // statement, so that the occurrences of one row share one value.
+  void countNextvals(std::vector<Out>& out) const {
+    for (const auto& [position, sequence] : nextvals_) {
+      int count = 0;
+      for (const auto& other : nextvals_) count += other.second == sequence ? 1 : 0;
+      out[position].text = std::to_string(count);
+    }
+  }
+
+  // ---- number compared with text --------------------------------------------------------
+
+  enum class Operand { Unknown, Number, Text, Bind };
+
+  struct Primary {
+    std::size_t first = npos, last = npos;  // source tokens
+    Operand type = Operand::Unknown;
+  };
+
+  static bool isArithmetic(const Token& t) {
+    return t.is("||") || t.is("+") || t.is("-") || t.is("*") || t.is("/");
+  }
+
+  Operand functionType(std::string_view name) const {
+    static constexpr std::string_view kNumber[] = {"TO_NUMBER", "LENGTH", "INSTR", "COUNT", "SUM",
+                                                   "AVG",       "ABS",    "MOD",   "ROUND", "SIGN"};
+    static constexpr std::string_view kText[] = {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "TRIM",
+                                                 "LTRIM",   "RTRIM",  "LPAD",  "RPAD",  "REPLACE"};
+    for (std::string_view n : kNumber) {
+      if (equalsIgnoreCase(name, n)) return Operand::Number;
+    }
+    for (std::string_view n : kText) {
+      if (equalsIgnoreCase(name, n)) return Operand::Text;
+    }
+    return Operand::Unknown;
+  }
+
+  // The type of a call of the function named at `name`, whose "(" is at `open`. NVL has the
+  // type of its first argument.
+  Operand callType(std::size_t name, std::size_t open) {
+    if (!tokens_[name].isWord("NVL")) return functionType(tokens_[name].text);
+    const std::size_t first = nextSig(open + 1);
+    if (first >= tokens_.size()) return Operand::Unknown;
+    std::size_t last = first;
+    if (tokens_[first].kind == TokenKind::Word) {
+      while (last + 2 < tokens_.size() && tokens_[last + 1].is(".") &&
+             tokens_[last + 2].kind == TokenKind::Word) {
+        last += 2;
+      }
+    }
+    const std::size_t after = nextSig(last + 1);
+    if (after >= tokens_.size() || !tokens_[after].is(",")) return Operand::Unknown;
+    if (tokens_[first].kind == TokenKind::Word) return nameType(first, last);
+    const Operand type = singleType(tokens_[first]);
+    return type == Operand::Bind ? Operand::Unknown : type;
+  }
+
+  // The type of the dotted name tokens_[first..last] used as a value.
+  Operand nameType(std::size_t first, std::size_t last) {
+    const std::string lastPart = asciiUpper(tokens_[last].text);
+    if (first != last) {
+      if (lastPart == "NEXTVAL" || lastPart == "CURRVAL") return Operand::Number;
+      if (isKnownSchema(tokens_[first].text)) return Operand::Unknown;  // a routine
+    } else if (isKeyword(lastPart) || lastPart == "SYSDATE" || lastPart == "NULL") {
+      return Operand::Unknown;
+    } else if (lastPart == "USER") {
+      return Operand::Text;
+    }
+    switch (columnKind(lastPart)) {
+      case ColumnKind::Number:
+        return Operand::Number;
+      case ColumnKind::Text:
+        return Operand::Text;
+      default:
+        return Operand::Unknown;
+    }
+  }
+
+  Operand singleType(const Token& t) const {
+    switch (t.kind) {
+      case TokenKind::Number:
+        return Operand::Number;
+      case TokenKind::String:
+        return t.text == "''" ? Operand::Unknown : Operand::Text;  // '' is NULL
+      case TokenKind::Bind:
+        return Operand::Bind;
+      default:
+        return Operand::Unknown;
+    }
+  }
+
+  // The operand that ends just before the operator at `op`, when it is a whole operand.
+  std::optional<Primary> operandBefore(std::size_t op, std::size_t b) {
+    const std::size_t last = prevSig(op);
+    if (last == npos || last < b) return std::nullopt;
+    Primary p{last, last, Operand::Unknown};
+    const Token& t = tokens_[last];
+    if (t.kind == TokenKind::Word) {
+      while (true) {
+        const std::size_t dot = prevSig(p.first);
+        if (dot == npos || dot < b || !tokens_[dot].is(".")) break;
+        const std::size_t name = prevSig(dot);
+        if (name == npos || name < b || tokens_[name].kind != TokenKind::Word) break;
+        p.first = name;
+      }
+      p.type = nameType(p.first, p.last);
+    } else if (t.is(")")) {
+      int depth = 0;
+      std::size_t k = last;
+      for (;; --k) {
+        if (tokens_[k].is(")")) ++depth;
+        if (tokens_[k].is("(") && --depth == 0) break;
+        if (k == b) return std::nullopt;
+      }
+      const std::size_t name = prevSig(k);
+      if (name == npos || name < b || tokens_[name].kind != TokenKind::Word ||
+          isKeyword(tokens_[name].text)) {
+        return std::nullopt;  // a group: its type is not looked into
+      }
+      const std::size_t dot = prevSig(name);
+      if (dot != npos && dot >= b && tokens_[dot].is(".")) return std::nullopt;
+      p.first = name;
+      p.type = callType(name, k);
+    } else {
+      p.type = singleType(t);
+    }
+    const std::size_t before = prevSig(p.first);
+    if (before != npos && before >= b && isArithmetic(tokens_[before])) return std::nullopt;
+    return p;
+  }
+
+  // The operand that starts just after the operator at `op`, when it is a whole operand.
+  std::optional<Primary> operandAfter(std::size_t op, std::size_t e) {
+    const std::size_t first = nextSig(op + 1);
+    if (first >= e) return std::nullopt;
+    Primary p{first, first, Operand::Unknown};
+    const Token& t = tokens_[first];
+    if (t.kind == TokenKind::Word) {
+      while (p.last + 2 < e && tokens_[p.last + 1].is(".") &&
+             tokens_[p.last + 2].kind == TokenKind::Word) {
+        p.last += 2;
+      }
+      const std::size_t open = nextSig(p.last + 1);
+      if (open < e && tokens_[open].is("(")) {
+        if (p.last != first || isKeyword(t.text)) return std::nullopt;
+        int depth = 0;
+        std::size_t k = open;
+        for (; k < e; ++k) {
+          if (tokens_[k].is("(")) ++depth;
+          if (tokens_[k].is(")") && --depth == 0) break;
+        }
+        if (k >= e) return std::nullopt;
+        p.last = k;
+        p.type = callType(first, open);
+      } else {
+        p.type = nameType(p.first, p.last);
+      }
+    } else {
+      p.type = singleType(t);
+    }
+    const std::size_t after = nextSig(p.last + 1);
+    if (after < e && isArithmetic(tokens_[after])) return std::nullopt;
+    return p;
+  }
+
+  // Oracle compares a number with a text by converting the text to a number (ORA-01722 when
+  // it is none). The types come from literals, declared column types and a few functions; a
+  // bound value compared with a number converts too. Assignments of UPDATE ... SET are left
+  // to the column.
+  void typeComparisons(std::size_t b, std::size_t e, const std::vector<std::size_t>& at,
+                       std::vector<Insertion>& insertions) {
+    int depth = 0;
+    std::vector<int> setDepths;  // depths at which a SET list is open
+    for (std::size_t i = b; i < e; ++i) {
+      const Token& t = tokens_[i];
+      if (t.is("(")) ++depth;
+      if (t.is(")")) --depth;
+      if (t.isWord("SET")) setDepths.push_back(depth);
+      if (t.isWord("WHERE") && !setDepths.empty() && setDepths.back() == depth) {
+        setDepths.pop_back();
+      }
+      if (t.kind != TokenKind::Symbol) continue;
+      const bool comparison = t.text == "=" || t.text == "<>" || t.text == "!=" || t.text == "^=" ||
+                              t.text == "<" || t.text == ">" || t.text == "<=" || t.text == ">=";
+      if (!comparison) continue;
+      if (t.text == "=" && !setDepths.empty() && setDepths.back() == depth) continue;
+      const auto left = operandBefore(i, b);
+      const auto right = operandAfter(i, e);
+      if (!left || !right) continue;
+      const Primary* convert = nullptr;
+      if (left->type == Operand::Number &&
+          (right->type == Operand::Text || right->type == Operand::Bind)) {
+        convert = &*right;
+      } else if (right->type == Operand::Number &&
+                 (left->type == Operand::Text || left->type == Operand::Bind)) {
+        convert = &*left;
+      }
+      if (!convert) continue;
+      insertions.push_back(
+          {at[convert->first - b], {{TokenKind::Word, "TO_NUMBER"}, {TokenKind::Symbol, "("}}});
+      insertions.push_back({at[nextTokenAfter(convert->last, e) - b], {{TokenKind::Symbol, ")"}}});
+    }
+  }
+
+  // The index just after the last source token of a primary, where its output ends.
+  std::size_t nextTokenAfter(std::size_t last, std::size_t e) const {
+    return std::min(last + 1, e);
+  }
+
+  // ---- column names of expressions ------------------------------------------------------
+
+  // Oracle names a select item without an alias after its text: upper case, blanks dropped
+  // (`NVL(A,B)`, `SYSDATE`, `USER`), and an outer query can select it by that name. Plain
+  // columns keep their own names.
+  void nameExpressionColumns(std::size_t b, std::size_t e, const std::vector<std::size_t>& at,
+                             std::vector<Insertion>& insertions) {
+    for (std::size_t s = b; s < e; ++s) {
+      if (!tokens_[s].isWord("SELECT")) continue;
+      for (const auto& item : selectItems(s, e)) {
+        if (expressionLength(item) != item.size()) continue;  // aliased
+        const std::optional<std::string> name = oracleColumnName(item);
+        if (!name) continue;
+        insertions.push_back({at[nextTokenAfter(item.back(), e) - b],
+                              {{TokenKind::Space, " "},
+                               {TokenKind::Word, "AS"},
+                               {TokenKind::Space, " "},
+                               {TokenKind::QuotedName, quoteName(*name)}}});
+      }
+    }
+  }
+
+  // The name Oracle gives an unaliased select item, or nullopt when the engine already names
+  // it so (a column, `*`).
+  std::optional<std::string> oracleColumnName(const std::vector<std::size_t>& item) const {
+    const Token& last = tokens_[item.back()];
+    if (last.is("*")) return std::nullopt;
+    bool dottedName = true;
+    for (std::size_t k = 0; k < item.size(); ++k) {
+      const Token& t = tokens_[item[k]];
+      const bool expected =
+          k % 2 == 0 ? t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName : t.is(".");
+      if (!expected) dottedName = false;
+    }
+    if (dottedName && item.size() % 2 == 1) {
+      const std::string lastPart = asciiUpper(last.text);
+      if (item.size() == 1) {
+        if (last.kind == TokenKind::QuotedName) return std::nullopt;
+        if (lastPart != "SYSDATE" && lastPart != "USER") return std::nullopt;
+        return lastPart;
+      }
+      if (lastPart == "NEXTVAL" || lastPart == "CURRVAL") return lastPart;
+      if (!isKnownSchema(tokens_[item.front()].text)) return std::nullopt;  // alias.column
+      std::string full;
+      for (std::size_t k : item) full += asciiUpper(tokens_[k].text);
+      if (!env_.registry().findFunction(full)) return std::nullopt;  // schema.table.column
+      return full;
+    }
+    std::string name;
+    for (std::size_t k = item.front(); k <= item.back(); ++k) {
+      const Token& t = tokens_[k];
+      if (!t.significant()) continue;
+      name += t.kind == TokenKind::QuotedName ? std::string(t.text) : asciiUpper(t.text);
+    }
+    return name;
   }
 
   // Translates the name starting at token i (a word, possibly dotted); returns the index of
@@ -402,6 +714,20 @@ class Translator {
       out.push_back({TokenKind::QuotedName, quoteName(next ? kNextvalFunction : kCurrvalFunction)});
       out.push_back({TokenKind::Symbol, "("});
       out.push_back({TokenKind::String, quoteString(sequence)});
+      if (next) {
+        // (sequence, statement, occurrence, occurrences): the count is filled in at the end.
+        static std::atomic<std::int64_t> statements{0};
+        if (statementId_ == 0) statementId_ = ++statements;
+        int occurrence = 0;
+        for (const auto& n : nextvals_) occurrence += n.second == sequence ? 1 : 0;
+        comma(out);
+        out.push_back({TokenKind::Number, std::to_string(statementId_)});
+        comma(out);
+        out.push_back({TokenKind::Number, std::to_string(occurrence)});
+        comma(out);
+        nextvals_.emplace_back(out.size(), sequence);
+        out.push_back({TokenKind::Number, "1"});
+      }
       out.push_back({TokenKind::Symbol, ")"});
       return last;
     }
@@ -532,79 +858,102 @@ class Translator {
     throw DatabaseError("Rotina não registrada no banco embutido: " + name);
   }
 
-  // Result columns of the outermost select list whose expression is a date: SYSDATE,
-  // TO_DATE(...), TRUNC of a date, plus or minus numbers.
-  std::vector<bool> dateColumns(std::size_t b, std::size_t e) const {
-    std::size_t i = nextSig(b);
-    while (i < e && tokens_[i].is("(")) i = nextSig(i + 1);
-    if (i >= e || !tokens_[i].isWord("SELECT")) return {};
-    i = nextSig(i + 1);
+  static bool endsSelectList(const Token& t) {
+    static constexpr std::string_view kWords[] = {"FROM",  "INTO",  "WHERE", "GROUP",     "HAVING",
+                                                  "ORDER", "UNION", "MINUS", "INTERSECT", "EXCEPT"};
+    for (std::string_view w : kWords) {
+      if (t.isWord(w)) return true;
+    }
+    return false;
+  }
+
+  // The items of the select list of the SELECT at token s (significant token indexes each),
+  // up to its FROM or the parenthesis that closes the subquery; empty when there is none.
+  std::vector<std::vector<std::size_t>> selectItems(std::size_t s, std::size_t e) const {
+    std::size_t i = nextSig(s + 1);
     if (i < e && (tokens_[i].isWord("DISTINCT") || tokens_[i].isWord("ALL") ||
                   tokens_[i].isWord("UNIQUE"))) {
       i = nextSig(i + 1);
     }
-    std::vector<bool> result;
-    std::vector<std::size_t> item;
+    std::vector<std::vector<std::size_t>> items(1);
     int depth = 0;
-    bool any = false;
-    for (; i <= e; ++i) {
-      const bool atEnd = i == e;
-      if (!atEnd && !tokens_[i].significant()) continue;
-      if (!atEnd) {
-        const Token& t = tokens_[i];
-        if (t.is("(")) ++depth;
-        if (t.is(")")) --depth;
-        if (depth < 0) break;
-      }
-      const bool endOfList = atEnd || (depth == 0 && tokens_[i].isWord("FROM"));
-      if (endOfList || (depth == 0 && tokens_[i].is(","))) {
-        if (item.empty()) return {};
-        const Token& lastTok = tokens_[item.back()];
-        if (lastTok.is("*")) return {};
-        std::size_t n = item.size();
-        if (n >= 2 && (lastTok.kind == TokenKind::Word || lastTok.kind == TokenKind::QuotedName)) {
-          const Token& before = tokens_[item[n - 2]];
-          if (before.isWord("AS")) {
-            n -= 2;
-          } else if (!before.is(".") &&
-                     (before.kind == TokenKind::Word || before.kind == TokenKind::QuotedName ||
-                      before.kind == TokenKind::Number || before.kind == TokenKind::String ||
-                      before.is(")"))) {
-            n -= 1;
-          }
-        }
-        std::vector<std::size_t> expr(item.begin(), item.begin() + static_cast<long>(n));
-        const bool isDate = isDateExpression(expr);
-        any = any || isDate;
-        result.push_back(isDate);
-        item.clear();
-        if (endOfList) break;
+    for (; i < e; ++i) {
+      const Token& t = tokens_[i];
+      if (!t.significant()) continue;
+      if (t.is("(")) ++depth;
+      if (t.is(")") && --depth < 0) break;
+      if (depth == 0 && (t.is(";") || endsSelectList(t))) break;
+      if (depth == 0 && t.is(",")) {
+        items.emplace_back();
         continue;
       }
-      item.push_back(i);
+      items.back().push_back(i);
+    }
+    for (const auto& item : items) {
+      if (item.empty()) return {};
+    }
+    return items;
+  }
+
+  // How many tokens of a select item are its expression (the rest is its alias).
+  std::size_t expressionLength(const std::vector<std::size_t>& item) const {
+    std::size_t n = item.size();
+    const Token& lastTok = tokens_[item.back()];
+    if (lastTok.isWord("END")) return n;  // CASE ... END
+    if (n >= 2 && (lastTok.kind == TokenKind::Word || lastTok.kind == TokenKind::QuotedName)) {
+      const Token& before = tokens_[item[n - 2]];
+      if (before.isWord("AS")) {
+        n -= 2;
+      } else if (!before.is(".") &&
+                 (before.kind == TokenKind::Word || before.kind == TokenKind::QuotedName ||
+                  before.kind == TokenKind::Number || before.kind == TokenKind::String ||
+                  before.is(")"))) {
+        n -= 1;
+      }
+    }
+    return n;
+  }
+
+  // Result columns of the outermost select list whose expression is a date.
+  std::vector<bool> dateColumns(std::size_t b, std::size_t e) {
+    std::size_t i = nextSig(b);
+    while (i < e && tokens_[i].is("(")) i = nextSig(i + 1);
+    if (i >= e || !tokens_[i].isWord("SELECT")) return {};
+    std::vector<bool> result;
+    bool any = false;
+    for (const auto& item : selectItems(i, e)) {
+      if (tokens_[item.back()].is("*")) return {};
+      const std::size_t n = expressionLength(item);
+      std::vector<std::size_t> expr(item.begin(), item.begin() + static_cast<long>(n));
+      const bool isDate = expressionType(expr) == ExprType::Date;
+      any = any || isDate;
+      result.push_back(isDate);
     }
     if (!any) return {};
     return result;
   }
 
-  // expr: indexes of significant tokens.
-  bool isDateExpression(const std::vector<std::size_t>& expr) const {
+  enum class ExprType { Other, Number, Date };
+
+  // The type of an additive expression (expr: significant token indexes), as Oracle types
+  // date arithmetic: date +/- number is a date, date - date a number of days.
+  ExprType expressionType(const std::vector<std::size_t>& expr) {
     std::size_t pos = 0;
-    if (!datePrimary(expr, pos)) return false;
-    while (pos < expr.size()) {
+    ExprType type = primaryType(expr, pos);
+    while (pos < expr.size() && type != ExprType::Other) {
       const Token& op = tokens_[expr[pos]];
-      if (!(op.is("+") || op.is("-")) || pos + 1 >= expr.size()) return false;
+      if (!(op.is("+") || op.is("-")) || pos + 1 >= expr.size()) return ExprType::Other;
       ++pos;
-      const Token& v = tokens_[expr[pos]];
-      if (v.kind == TokenKind::Number || v.kind == TokenKind::Bind) {
-        ++pos;
-      } else if (v.is("(")) {
-        pos = skipGroup(expr, pos);
-      } else {
-        return false;
+      const ExprType right = primaryType(expr, pos);
+      if (type == ExprType::Date && right == ExprType::Date) {
+        type = op.is("-") ? ExprType::Number : ExprType::Other;
+      } else if (right == ExprType::Date) {
+        type = op.is("+") && type == ExprType::Number ? ExprType::Date : ExprType::Other;
+      } else if (right != ExprType::Number) {
+        type = ExprType::Other;
       }
     }
-    return true;
+    return type;
   }
 
   std::size_t skipGroup(const std::vector<std::size_t>& expr, std::size_t pos) const {
@@ -616,32 +965,90 @@ class Translator {
     return expr.size();
   }
 
-  bool datePrimary(const std::vector<std::size_t>& expr, std::size_t& pos) const {
-    if (pos >= expr.size()) return false;
+  ExprType primaryType(const std::vector<std::size_t>& expr, std::size_t& pos) {
+    if (pos >= expr.size()) return ExprType::Other;
     const Token& t = tokens_[expr[pos]];
     const bool call = pos + 1 < expr.size() && tokens_[expr[pos + 1]].is("(");
-    if (t.isWord("SYSDATE") && !call) {
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::Bind) {
       ++pos;
-      return true;
-    }
-    if (t.isWord("TO_DATE") && call) {
-      pos = skipGroup(expr, pos + 1);
-      return true;
-    }
-    if (t.isWord("TRUNC") && call) {
-      std::size_t inner = pos + 2;
-      const bool date = datePrimary(expr, inner);
-      pos = skipGroup(expr, pos + 1);
-      return date;
+      return ExprType::Number;
     }
     if (t.is("(")) {
       const std::size_t end = skipGroup(expr, pos);
       std::vector<std::size_t> inner(expr.begin() + static_cast<long>(pos) + 1,
                                      expr.begin() + static_cast<long>(end) - 1);
       pos = end;
-      return isDateExpression(inner);
+      return expressionType(inner);
     }
-    return false;
+    if (t.kind != TokenKind::Word) return ExprType::Other;
+    if (call) {
+      const std::size_t end = skipGroup(expr, pos + 1);
+      ExprType type = ExprType::Other;
+      if (t.isWord("TO_DATE")) {
+        type = ExprType::Date;
+      } else if (t.isWord("TRUNC")) {
+        std::size_t inner = pos + 2;
+        type = primaryType(expr, inner) == ExprType::Date ? ExprType::Date : ExprType::Number;
+      }
+      pos = end;
+      return type;
+    }
+    if (t.isWord("SYSDATE")) {
+      ++pos;
+      return ExprType::Date;
+    }
+    // A column, possibly qualified by its table or alias.
+    std::size_t last = pos;
+    while (last + 2 < expr.size() && tokens_[expr[last + 1]].is(".") &&
+           tokens_[expr[last + 2]].kind == TokenKind::Word) {
+      last += 2;
+    }
+    const ColumnKind kind = columnKind(asciiUpper(tokens_[expr[last]].text));
+    pos = last + 1;
+    if (kind == ColumnKind::Date) return ExprType::Date;
+    if (kind == ColumnKind::Number) return ExprType::Number;
+    return ExprType::Other;
+  }
+
+  // ---- declared column types of the statement's tables --------------------------------
+
+  // The kind of a column name among the tables the statement names; Unknown when no table
+  // has it, or when two tables declare it with different kinds.
+  ColumnKind columnKind(const std::string& upperName) {
+    if (!columnsRead_) readColumnKinds();
+    const auto it = columnKinds_.find(upperName);
+    return it == columnKinds_.end() ? ColumnKind::Unknown : it->second;
+  }
+
+  void readColumnKinds() {
+    columnsRead_ = true;
+    std::vector<std::string> tables;
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (tokens_[i].kind != TokenKind::Word) continue;
+      const std::size_t p = prevSig(i);
+      if (p == npos) continue;
+      const Token& before = tokens_[p];
+      if (!(before.isWord("FROM") || before.isWord("JOIN") || before.isWord("UPDATE") ||
+            before.isWord("INTO") || before.is(","))) {
+        continue;
+      }
+      std::string name = asciiUpper(tokens_[i].text);
+      if (i + 2 < tokens_.size() && tokens_[i + 1].is(".") &&
+          tokens_[i + 2].kind == TokenKind::Word) {
+        if (!isKnownSchema(name)) continue;
+        name += "." + asciiUpper(tokens_[i + 2].text);
+      }
+      if (isKeyword(name) || std::find(tables.begin(), tables.end(), name) != tables.end()) {
+        continue;
+      }
+      if (env_.tableExists(name)) tables.push_back(std::move(name));
+    }
+    for (const std::string& table : tables) {
+      for (auto& [column, kind] : env_.columnsOf(table)) {
+        const auto [it, added] = columnKinds_.emplace(column, kind);
+        if (!added && it->second != kind) it->second = ColumnKind::Unknown;
+      }
+    }
   }
 
   void translateSetRole(std::size_t first) {
@@ -839,6 +1246,12 @@ class Translator {
   TranslationEnvironment& env_;
   std::vector<Token> tokens_;
   Translation result_;
+  std::map<std::string, ColumnKind> columnKinds_;
+  bool columnsRead_ = false;
+  std::int64_t statementId_ = 0;
+  // NEXTVAL calls of the range being translated: the output token of each call's
+  // occurrence count, and its sequence.
+  std::vector<std::pair<std::size_t, std::string>> nextvals_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/db/driver.h"
 #include "platform/db/sqlite/registry.h"
 
 namespace korva::db::sqlite {
@@ -26,6 +27,9 @@ class TranslationEnvironment {
   virtual bool tableExists(std::string_view name) = 0;
   // Makes a registered function callable by its quoted name on this session.
   virtual void useFunction(const RoutineRegistry::FunctionEntry& function) = 0;
+  // The declared columns of a table or view (name as stored), upper-case names with their
+  // kinds; empty when unknown. Comparisons and date arithmetic are typed from them.
+  virtual std::vector<std::pair<std::string, ColumnKind>> columnsOf(std::string_view table) = 0;
 };
 
 enum class StatementKind { Sql, Block, SetRole };

@@ -344,7 +344,10 @@ class ScriptInterpreter::Impl {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
   };
-  QueryResult runQuery(const ScriptLine& line, const std::string& sql);
+  // A failing query fails the line, unless `failure` is given: then it receives the message.
+  QueryResult runQuery(const ScriptLine& line, const std::string& sql,
+                       std::string* failure = nullptr);
+  void doSqlError(const ScriptLine& line);
   std::map<std::string, QueryResult> remembered_;
   void doPrint(const ScriptLine& line);
   db::Connection& connection(const ScriptLine& line);
@@ -673,6 +676,7 @@ void ScriptInterpreter::Impl::execute(const ScriptLine& line) {
   if (verb == "expect") return doExpect(line);
   if (verb == "expect-sql") return doSql(line, true);
   if (verb == "sql") return doSql(line, false);
+  if (verb == "expect-sql-error") return doSqlError(line);
   if (verb == "remember-sql") return doRememberSql(line, false);
   if (verb == "expect-sql-unchanged") return doRememberSql(line, true);
   if (verb == "print") return doPrint(line);
@@ -804,7 +808,8 @@ db::Connection& ScriptInterpreter::Impl::connection(const ScriptLine& line) {
 }
 
 ScriptInterpreter::Impl::QueryResult ScriptInterpreter::Impl::runQuery(const ScriptLine& line,
-                                                                       const std::string& sql) {
+                                                                       const std::string& sql,
+                                                                       std::string* failure) {
   if (!startsWithQueryKeyword(sql)) fail(line, "only queries (SELECT) can run from a script");
   db::Connection& conn = connection(line);
   QueryResult result;
@@ -829,9 +834,28 @@ ScriptInterpreter::Impl::QueryResult ScriptInterpreter::Impl::runQuery(const Scr
     if (own && conn.inTransaction()) conn.rollback();
   } catch (const std::exception& e) {
     if (own && conn.inTransaction()) conn.rollback();
-    fail(line, std::string("the query failed: ") + e.what());
+    if (!failure) fail(line, std::string("the query failed: ") + e.what());
+    *failure = e.what();
+    return QueryResult();
   }
   return result;
+}
+
+void ScriptInterpreter::Impl::doSqlError(const ScriptLine& line) {
+  requireArgs(line, 2, "expect-sql-error \"<query>\" \"<message>\"");
+  const std::string& expected = text(line, 1);
+  std::string failure;
+  const QueryResult result = runQuery(line, text(line, 0), &failure);
+  if (failure.empty()) {
+    const std::string first =
+        result.rows.empty() || result.rows[0].empty() ? std::string() : result.rows[0][0];
+    return check(
+        line, false,
+        "expected the query to fail with " + quoted(expected) + " but it gave " + quoted(first));
+  }
+  check(line, normalized(failure) == normalized(expected),
+        "expected the query to fail with " + quoted(expected) + " but it failed with " +
+            quoted(failure));
 }
 
 void ScriptInterpreter::Impl::doSql(const ScriptLine& line, bool expect) {

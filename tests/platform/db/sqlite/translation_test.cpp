@@ -292,8 +292,10 @@ TEST_F(TranslationTest, EngineErrorsCarryTheEngineMessageAndCodeButNoBoundValue)
     queryValue(*conn, "SELECT * FROM korva_ven.nao_existe");
     FAIL() << "no error";
   } catch (const SqliteError& e) {
-    EXPECT_NE(std::string(e.what()).find("no such table: KORVA_VEN.NAO_EXISTE"), std::string::npos)
-        << e.what();
+    // The user reads the server's words; the engine's own text stays for diagnostics.
+    EXPECT_STREQ(e.what(), "ORA-00942: a tabela ou view não existe");
+    EXPECT_NE(e.engineMessage().find("no such table: KORVA_VEN.NAO_EXISTE"), std::string::npos)
+        << e.engineMessage();
     EXPECT_EQ(e.code(), 1);  // SQLITE_ERROR
     EXPECT_EQ(e.sql(), "SELECT * FROM korva_ven.nao_existe");
   }
@@ -307,6 +309,21 @@ TEST_F(TranslationTest, EngineErrorsCarryTheEngineMessageAndCodeButNoBoundValue)
     EXPECT_EQ(e.sql().find("segredo"), std::string::npos);
     EXPECT_NE(e.sql().find(":d"), std::string::npos);
   }
+}
+
+// A bound key is converted to a number before it meets a numeric key column, and the lookup
+// still goes through the key's index.
+TEST_F(TranslationTest, ABoundKeyComparedWithANumberColumnStillUsesItsIndex) {
+  auto st = conn->prepare(
+      "EXPLAIN QUERY PLAN SELECT descricao FROM korva_ven.parametros WHERE codigo_empresa = :c");
+  st->bind("c", Value(std::string("1")));
+  std::string plan;
+  while (st->next()) plan += st->column(3).asText() + "\n";
+  EXPECT_NE(plan.find("USING INDEX"), std::string::npos) << plan;
+  EXPECT_EQ(
+      queryValue(*conn, "SELECT descricao FROM korva_ven.parametros WHERE codigo_empresa = :c",
+                 {{"c", Value(std::string("01"))}}),
+      Value("Matriz"));
 }
 
 }  // namespace
