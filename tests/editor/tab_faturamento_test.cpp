@@ -34,10 +34,13 @@ class TabFaturamentoTest : public EditorTest {
   }
   double hoje() { return std::floor(ui::now().days); }
   void grava(TF_ParametrosVendaDetalhe& e) { EXPECT_TRUE(ui::input::click(*e.B_Grava)); }
+  // Leaves a changed record without saving it.
   void sai(TF_ParametrosVendaDetalhe& e) {
     driver->answer(ModalResult::No);
     ui::input::click(*e.B_Sair);
   }
+  // Leaves an untouched record: nothing is asked.
+  void fecha(TF_ParametrosVendaDetalhe& e) { ui::input::click(*e.B_Sair); }
   framework::TF_PesquisaGlobalXE& pesquisa() { return *framework::F_PesquisaGlobalXE; }
 };
 
@@ -130,7 +133,7 @@ TEST_F(TabFaturamentoTest, ParentSwitchesByTheUserWriteAndByTheShowOnlyLook) {
 
 // A new record keeps both day rows grey, also after the renew from a record that opened them.
 TEST_F(TabFaturamentoTest, NewRecordKeepsTheDayRowsGreyAlsoAfterRenew) {
-  altera(1, "IMPRIME_CANHOTO_PENDENTE_FAT = 1, COTA_FATURAMENTO_ATE = 1");
+  altera(1, "IMPRIME_CANHOTO_PENDENTE_FAT = 1, COTA_FATURAMENTO_ATE = 1, COTA_QUANTIDADE_DIAS = 4");
   edita(1, {[&](TF_ParametrosVendaDetalhe& e) {
               TabFaturamento& a = aba(e);
               EXPECT_FALSE(travada(a, "CANHOTO_PENDENTE_DIAS"));
@@ -230,6 +233,7 @@ TEST_F(TabFaturamentoTest, TypedDestinationStoresItsKey) {
 TEST_F(TabFaturamentoTest, ReceptionAndAutomaticReturnExcludeEachOther) {
   edita(4, [&](TF_ParametrosVendaDetalhe& e) {
     TabFaturamento& a = aba(e);
+    ASSERT_TRUE(ui::input::page(*a.PageControl4, "Cancelamento Nota"));
     EXPECT_FALSE(a.chkExigeRecpFisRetEstCancelamento->enabled());
     EXPECT_TRUE(a.cxRetornoAutomatico->checked());
     ASSERT_TRUE(ui::input::click(*a.cxRetornoAutomatico));
@@ -273,7 +277,7 @@ TEST_F(TabFaturamentoTest, BulkButtonsSwitchTheGroupFlags) {
     EXPECT_EQ(scalar(flags + "G.BAIXA_ESTOQUE_IMPORTACAO_NOTA = 1"), nulos);
     ASSERT_TRUE(ui::input::click(*a.btnDesmarcarTodas));
     EXPECT_EQ(scalar(flags + "G.BAIXA_ESTOQUE_IMPORTACAO_NOTA = 0"), listados);
-    sai(e);
+    fecha(e);
   });
   // Groups of families without warehouse are not listed and keep their flags.
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM korva_mat.grupo G JOIN korva_mat.familia F ON "
@@ -345,6 +349,7 @@ TEST_F(TabFaturamentoTest, HistoryListsTheCompanyNewestFirstAndRestoresAVersion)
   const Value logs = scalar("SELECT COUNT(*) FROM korva.parametro_log");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     TabFaturamento& a = aba(e);
+    ASSERT_TRUE(ui::input::page(*a.PageControl4, "Dados Adicionais Danfe"));
     auto& historico = *e.F_ParametrosVendaDetalheHistoricoDadosAdicionais;
     driver->inModal([&](ui::Form&) {
       EXPECT_EQ(historico.grdHistorico->rowCount(), 3);
@@ -363,6 +368,7 @@ TEST_F(TabFaturamentoTest, HistoryListsTheCompanyNewestFirstAndRestoresAVersion)
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM korva.parametro_log"), logs);
   edita(3, [&](TF_ParametrosVendaDetalhe& e) {
     TabFaturamento& a = aba(e);
+    ASSERT_TRUE(ui::input::page(*a.PageControl4, "Dados Adicionais Danfe"));
     const std::string antes = a.mmDados->text();
     driver->inModal([&](ui::Form& f) {
       auto& historico = static_cast<TF_ParametrosVendaDetalheHistoricoDadosAdicionais&>(f);
@@ -372,14 +378,20 @@ TEST_F(TabFaturamentoTest, HistoryListsTheCompanyNewestFirstAndRestoresAVersion)
     });
     ASSERT_TRUE(ui::input::click(*a.btnHistorico));
     EXPECT_EQ(a.mmDados->text(), antes);
-    sai(e);
+    fecha(e);
   });
 }
 
 // Saving a record whose DANFE text (with line breaks) was not touched logs nothing; a changed
 // text logs one row, also though the list window writes the text once more after the row.
 TEST_F(TabFaturamentoTest, SaveLogsTheDanfeTextOnlyWhenChanged) {
-  altera(1, "DADOS_ADICIONAIS_DANFE = 'Linha 1' || CHR(13) || CHR(10) || 'Linha 2'");
+  {
+    db::Query q(session->connection());
+    q.setSql("UPDATE korva_ven.parametros SET DADOS_ADICIONAIS_DANFE = :T WHERE CODIGO_EMPRESA = 1");
+    q.paramByName("T").setAsText("Linha 1\r\nLinha 2");
+    q.exec();
+    lista->btnLocalizaClick(*lista);
+  }
   const Value antes = scalar("SELECT COUNT(*) FROM korva.parametro_log");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     ASSERT_TRUE(ui::input::type(*e.TabSheet2->DBEdit4, "6"));
@@ -410,7 +422,7 @@ TEST_F(TabFaturamentoTest, FreightClosingWritesOnlyByTheUser) {
     EXPECT_FALSE(a.chkRetencaoICMSFrete->enabled());
     EXPECT_EQ(campo("RETENCAO_ICMS_FRETE_ALIQUOTA").asFloat(), 7);
     EXPECT_FALSE(a.edtAliquotaICMSFrete->readOnly()) << "retention stored on";
-    sai(e);
+    fecha(e);
   });
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     TabFaturamento& a = aba(e);
@@ -455,7 +467,7 @@ TEST_F(TabFaturamentoTest, ModalityChecksInOrderThenWrittenAtOnce) {
     });
     ASSERT_TRUE(ui::input::click(*a.btnAdicionaModalidade));
     EXPECT_EQ(a.grdModalidadeFrete->rowCount(), antes + 1);
-    sai(e);
+    fecha(e);
   });
   EXPECT_EQ(scalar("SELECT TIPO_TRANSPORTE FROM korva_fis.modalidade_frete_nfe WHERE "
                    "CODIGO_MODALIDADE_FRETE = 7"),
