@@ -22,11 +22,10 @@ TF_ParametrosVendaDetalheHistoricoDadosAdicionais::
   grdHistorico->setDataSource(DS_Historico.get());
   grdHistorico->setReadOnly(true);
   grdHistorico->setRowSelect(true);
-  grdHistorico->setColumns({{.fieldName = "USUARIO", .title = "Usuário", .widthChars = 16},
-                            {.fieldName = "DATA_ALTERACAO", .title = "Data Alteração",
-                             .widthChars = 18},
-                            {.fieldName = "VALOR_ATUAL", .title = "Versão Anterior",
-                             .widthChars = 80}});
+  grdHistorico->setColumns(
+      {{.fieldName = "USUARIO", .title = "Usuário", .widthChars = 16},
+       {.fieldName = "DATA_ALTERACAO", .title = "Data Alteração", .widthChars = 18},
+       {.fieldName = "VALOR_ATUAL", .title = "Versão Anterior", .widthChars = 80}});
   grdHistorico->onDblClick = [this](ui::Component& sender) { B_GravaClick(sender); };
   B_Novo->setVisible(false);
   Novo1->setVisible(false);
@@ -43,8 +42,8 @@ void TF_ParametrosVendaDetalheHistoricoDadosAdicionais::Reabre(const Value& empr
   escolhida_.reset();
   Q_Historico->close();
   // The company as a whole number, as the key text holds it.
-  Q_Historico->paramByName("EMPRESA")
-      .setValue(empresa.isNull() ? Value() : Value(std::to_string(empresa.asInteger())));
+  Q_Historico->paramByName("EMPRESA").setValue(
+      empresa.isNull() ? Value() : Value(std::to_string(empresa.asInteger())));
   Q_Historico->open();
 }
 

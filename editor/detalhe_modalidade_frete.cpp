@@ -43,9 +43,9 @@ void TF_ParametrosVendaDetalheModalidadeFrete::FormShow(ui::Component& sender) {
 }
 
 void TF_ParametrosVendaDetalheModalidadeFrete::VerificaModalidade(db::Dataset& modalidade) {
-  for (const auto& [coluna, mensagem] : {std::pair{"CODIGO_MODALIDADE_FRETE", kFaltaCodigo},
-                                         std::pair{"DESCRICAO", kFaltaDescricao},
-                                         std::pair{"TIPO_TRANSPORTE", kFaltaTipoTransporte}}) {
+  for (const auto& [coluna, mensagem] :
+       {std::pair{"CODIGO_MODALIDADE_FRETE", kFaltaCodigo}, std::pair{"DESCRICAO", kFaltaDescricao},
+        std::pair{"TIPO_TRANSPORTE", kFaltaTipoTransporte}}) {
     const Value valor = modalidade.fieldByName(coluna).value();
     if (!valor.isNull() && !trim(valor.asText()).empty()) continue;
     ui::messageDlg(mensagem, ui::MessageIcon::Error, ui::MessageButtons::ok());

@@ -114,9 +114,8 @@ void TabFaturamento::criaGrade() {
   TF_ParametrosVendaDetalhe& janela = editor();
   db::Connection& conexao = janela.tabela().connection();
   Q_TipoCarga = std::make_unique<db::Dataset>(conexao);
-  Q_TipoCarga->setSqlLines(
-      {"SELECT CODIGO \"Código\", DESCRICAO \"Descrição\"", "  FROM korva_fis.v_tipo_carga",
-       " ORDER BY DESCRICAO"});
+  Q_TipoCarga->setSqlLines({"SELECT CODIGO \"Código\", DESCRICAO \"Descrição\"",
+                            "  FROM korva_fis.v_tipo_carga", " ORDER BY DESCRICAO"});
   DS_TipoCarga = std::make_unique<db::DataSource>(Q_TipoCarga.get());
   Q_ProdutoPredominante = std::make_unique<db::Dataset>(conexao);
   Q_ProdutoPredominante->setSqlLines(
@@ -155,8 +154,7 @@ void TabFaturamento::criaGrade() {
       escreve("DATA_INICIO_CONTROLE_FAT", Value(DateTime(std::floor(ui::now().days) - 10)));
     }
   };
-  LinhaPropriedade cota =
-      simNao("Utiliza Faturamento por Cota", "UTILIZA_FATURAMENTO_COTA", cat);
+  LinhaPropriedade cota = simNao("Utiliza Faturamento por Cota", "UTILIZA_FATURAMENTO_COTA", cat);
   cota.aoMudar = [this](int valor) {
     if (valor != 1 && emEdicao()) escreve("NAO_UTILIZA_CONTA_ESPECPADRAO", Value(0));
   };
@@ -165,8 +163,7 @@ void TabFaturamento::criaGrade() {
              "NAO_UTILIZA_CONTA_ESPECPADRAO", "");
   naoUtilizaConta.pai = nomeLinha("UTILIZA_FATURAMENTO_COTA");
   naoUtilizaConta.travadaPeloPai = true;
-  LinhaPropriedade cotaAte =
-      simNao("Limitar Cota de Faturamento até", "COTA_FATURAMENTO_ATE", cat);
+  LinhaPropriedade cotaAte = simNao("Limitar Cota de Faturamento até", "COTA_FATURAMENTO_ATE", cat);
   LinhaPropriedade diasCota =
       dias("A partir de quantos dias:  ", "COTA_QUANTIDADE_DIAS", "COTA_FATURAMENTO_ATE");
   diasCota.limpaAoTravar = true;
@@ -183,63 +180,63 @@ void TabFaturamento::criaGrade() {
                             .aoClicar = std::move(botao),
                             .pesquisa = std::move(digitada)};
   };
-  LinhaPropriedade termo = pesquisa(
-      "Termo Compromisso", "DESCRICAO_TERMO_COMPROMISSO",
-      {.tabela = "korva.modelo_documento md",
-       .colunaBusca = "md.descricao",
-       .colunaValor = "md.descricao",
-       .colunaRegistro = "ID_DOCUMENTO_TERMO_COMPROMISSO",
-       .colunaOutra = "md.id_modelo_documento",
-       .mensagem = "Termo Compromisso não cadastrado !"},
-      [this] {
-        pesquisaGrade(
-            "SELECT MD.ID_MODELO_DOCUMENTO \"Código\", MD.DESCRICAO \"Descrição\"\n"
-            "  FROM KORVA.MODELO_DOCUMENTO MD\n"
-            " WHERE EXISTS (SELECT 1 FROM KORVA.MODELO_DOCUMENTO_PARAMETRO P\n"
-            "                WHERE P.ID_MODELO_DOCUMENTO = MD.ID_MODELO_DOCUMENTO\n"
-            "                  AND P.NOME = 'SEQUENCIAL_ROMANEIO')\n"
-            " ORDER BY MD.ID_MODELO_DOCUMENTO",
-            1, "ID_DOCUMENTO_TERMO_COMPROMISSO", "KORVA.MODELO_DOCUMENTO", "DESCRICAO",
-            "ID_MODELO_DOCUMENTO", "DESCRICAO_TERMO_COMPROMISSO");
-      });
-  LinhaPropriedade especieTitulo = pesquisa(
-      "Espécie Titulo", "CODIGO_ESPECIE_MEIA_NOTA",
-      {.tabela = "korva_fin.especie_titulo",
-       .colunaBusca = "codigo_especie",
-       .colunaValor = "codigo_especie",
-       .colunaRegistro = "DESCRICAO_ESPECIE_MEIA_NOTA",
-       .colunaOutra = "descricao",
-       .mensagem = "Espécie Titulo não cadastrado !"},
-      [this] {
-        pesquisaGrade(
-            "SELECT CODIGO_ESPECIE \"Espécie Titulo\", DESCRICAO \"Descrição\"\n"
-            "  FROM korva_fin.especie_titulo",
-            1, "CODIGO_ESPECIE_MEIA_NOTA", "KORVA_FIN.ESPECIE_TITULO", "DESCRICAO",
-            "CODIGO_ESPECIE", "DESCRICAO_ESPECIE_MEIA_NOTA");
-      });
-  LinhaPropriedade especieCobranca = pesquisa(
-      "Espécie Cobrança", "DESCRICAO_ESPECIE_COBRANCA",
-      {.tabela = "KORVA_FIN.ESPECIE_COBRANCA",
-       .colunaBusca = "descricao",
-       .colunaValor = "descricao",
-       .colunaRegistro = "ESPECIE_COBRANCA_MEIA_NOTA",
-       .colunaOutra = "id_especie_cobranca",
-       .mensagem = "Espécie Cobrança não cadastrado !"},
-      [this] {
-        pesquisaGrade(
-            "SELECT ID_ESPECIE_COBRANCA \"Espécie Cobrança\", DESCRICAO \"Descrição\"\n"
-            "  FROM KORVA_FIN.ESPECIE_COBRANCA",
-            1, "ESPECIE_COBRANCA_MEIA_NOTA", "KORVA_FIN.ESPECIE_COBRANCA", "DESCRICAO",
-            "ID_ESPECIE_COBRANCA", "DESCRICAO_ESPECIE_COBRANCA");
-      });
+  LinhaPropriedade termo =
+      pesquisa("Termo Compromisso", "DESCRICAO_TERMO_COMPROMISSO",
+               {.tabela = "korva.modelo_documento md",
+                .colunaBusca = "md.descricao",
+                .colunaValor = "md.descricao",
+                .colunaRegistro = "ID_DOCUMENTO_TERMO_COMPROMISSO",
+                .colunaOutra = "md.id_modelo_documento",
+                .mensagem = "Termo Compromisso não cadastrado !"},
+               [this] {
+                 pesquisaGrade(
+                     "SELECT MD.ID_MODELO_DOCUMENTO \"Código\", MD.DESCRICAO \"Descrição\"\n"
+                     "  FROM KORVA.MODELO_DOCUMENTO MD\n"
+                     " WHERE EXISTS (SELECT 1 FROM KORVA.MODELO_DOCUMENTO_PARAMETRO P\n"
+                     "                WHERE P.ID_MODELO_DOCUMENTO = MD.ID_MODELO_DOCUMENTO\n"
+                     "                  AND P.NOME = 'SEQUENCIAL_ROMANEIO')\n"
+                     " ORDER BY MD.ID_MODELO_DOCUMENTO",
+                     1, "ID_DOCUMENTO_TERMO_COMPROMISSO", "KORVA.MODELO_DOCUMENTO", "DESCRICAO",
+                     "ID_MODELO_DOCUMENTO", "DESCRICAO_TERMO_COMPROMISSO");
+               });
+  LinhaPropriedade especieTitulo =
+      pesquisa("Espécie Titulo", "CODIGO_ESPECIE_MEIA_NOTA",
+               {.tabela = "korva_fin.especie_titulo",
+                .colunaBusca = "codigo_especie",
+                .colunaValor = "codigo_especie",
+                .colunaRegistro = "DESCRICAO_ESPECIE_MEIA_NOTA",
+                .colunaOutra = "descricao",
+                .mensagem = "Espécie Titulo não cadastrado !"},
+               [this] {
+                 pesquisaGrade(
+                     "SELECT CODIGO_ESPECIE \"Espécie Titulo\", DESCRICAO \"Descrição\"\n"
+                     "  FROM korva_fin.especie_titulo",
+                     1, "CODIGO_ESPECIE_MEIA_NOTA", "KORVA_FIN.ESPECIE_TITULO", "DESCRICAO",
+                     "CODIGO_ESPECIE", "DESCRICAO_ESPECIE_MEIA_NOTA");
+               });
+  LinhaPropriedade especieCobranca =
+      pesquisa("Espécie Cobrança", "DESCRICAO_ESPECIE_COBRANCA",
+               {.tabela = "KORVA_FIN.ESPECIE_COBRANCA",
+                .colunaBusca = "descricao",
+                .colunaValor = "descricao",
+                .colunaRegistro = "ESPECIE_COBRANCA_MEIA_NOTA",
+                .colunaOutra = "id_especie_cobranca",
+                .mensagem = "Espécie Cobrança não cadastrado !"},
+               [this] {
+                 pesquisaGrade(
+                     "SELECT ID_ESPECIE_COBRANCA \"Espécie Cobrança\", DESCRICAO \"Descrição\"\n"
+                     "  FROM KORVA_FIN.ESPECIE_COBRANCA",
+                     1, "ESPECIE_COBRANCA_MEIA_NOTA", "KORVA_FIN.ESPECIE_COBRANCA", "DESCRICAO",
+                     "ID_ESPECIE_COBRANCA", "DESCRICAO_ESPECIE_COBRANCA");
+               });
 
-  LinhaPropriedade horaSaida{.nome = nomeLinha("DBEditorHORA_SAIDA_FATURAMENTO"),
-                             .tipo = TipoLinha::Radio,
-                             .legenda = "Hora de Saída Romaneio",
-                             .coluna = "HORA_SAIDA_FATURAMENTO",
-                             .pai = categoria,
-                             .itens = {{"Gerar automaticamente", "0"},
-                                       {"SEMPRE Informar manualmente", "1"}}};
+  LinhaPropriedade horaSaida{
+      .nome = nomeLinha("DBEditorHORA_SAIDA_FATURAMENTO"),
+      .tipo = TipoLinha::Radio,
+      .legenda = "Hora de Saída Romaneio",
+      .coluna = "HORA_SAIDA_FATURAMENTO",
+      .pai = categoria,
+      .itens = {{"Gerar automaticamente", "0"}, {"SEMPRE Informar manualmente", "1"}}};
   horaSaida.aoMudar = [this](int valor) {
     if (valor != 1 || editor().lista().Fn_CalculoFaturamentoMetodoM()) return;
     ui::messageDlg(kMetodoM, ui::MessageIcon::Warning, ui::MessageButtons::ok());
@@ -272,14 +269,13 @@ void TabFaturamento::criaGrade() {
   std::vector<LinhaPropriedade> linhas;
   linhas.push_back(
       {.nome = categoria, .tipo = TipoLinha::Categoria, .legenda = "Parâmetros Faturamento"});
-  linhas.push_back({.nome = nomeLinha("DISTRIBUICAO_MARCHANT"),
-                    .tipo = TipoLinha::Radio,
-                    .legenda = "Distribuição de Marchant",
-                    .coluna = "DISTRIBUICAO_MARCHANT",
-                    .pai = categoria,
-                    .itens = {{"Antes da Expedição", "A"},
-                              {"Depois da Expedição", "D"},
-                              {"Manual", "M"}}});
+  linhas.push_back(
+      {.nome = nomeLinha("DISTRIBUICAO_MARCHANT"),
+       .tipo = TipoLinha::Radio,
+       .legenda = "Distribuição de Marchant",
+       .coluna = "DISTRIBUICAO_MARCHANT",
+       .pai = categoria,
+       .itens = {{"Antes da Expedição", "A"}, {"Depois da Expedição", "D"}, {"Manual", "M"}}});
   linhas.push_back({.nome = nomeLinha("DEVOLUCAO_MERCADORIA"),
                     .tipo = TipoLinha::Radio,
                     .legenda = "Devolução Mercadoria",
@@ -291,23 +287,20 @@ void TabFaturamento::criaGrade() {
                     .legenda = "ImprimeTipo Nota",
                     .coluna = "IMPRIME_TIPO_NOTA",
                     .pai = categoria,
-                    .itens = {{"Branco", "0"},
-                              {"Saída", "1"},
-                              {"Entrada", "2"},
-                              {"Ambas", "3"}}});
+                    .itens = {{"Branco", "0"}, {"Saída", "1"}, {"Entrada", "2"}, {"Ambas", "3"}}});
   linhas.push_back(simNao("Calcular Vencimento Titulo pela Data Entrega do Pedido Venda",
                           "VENCIMENTO_TITULO_DATA_ENTREGA", cat));
   linhas.push_back(simNao("Importa Pesos do Pedido no Fechamento de Romaneios sem Leitor",
                           "IMPORTA_PESOS_PEDIDO", cat));
-  linhas.push_back(simNao(
-      "Faturar Pedido de Categ.  dos Tipos Transf. e  Outras Operações pela Pauta Fiscal",
-      "UTILIZA_PAUTA_TRANSFERENCIA", cat));
+  linhas.push_back(
+      simNao("Faturar Pedido de Categ.  dos Tipos Transf. e  Outras Operações pela Pauta Fiscal",
+             "UTILIZA_PAUTA_TRANSFERENCIA", cat));
   linhas.push_back(simNao("Atualizar Custo do Pedido à partir do Custo Médio",
                           "ATUALIZA_CUSTO_PEDIDO_FATURADO", cat));
-  linhas.push_back(simNao("Atualiza os Totais na Nota Fiscal de Saída",
-                          "ATUALIZA_TOTAIS_NOTA_FISCAL", cat));
-  linhas.push_back(simNao("Travar Faturamento com Valores Divergentes",
-                          "TRAVAR_FAT_VALOR_DIVERGENTE", cat));
+  linhas.push_back(
+      simNao("Atualiza os Totais na Nota Fiscal de Saída", "ATUALIZA_TOTAIS_NOTA_FISCAL", cat));
+  linhas.push_back(
+      simNao("Travar Faturamento com Valores Divergentes", "TRAVAR_FAT_VALOR_DIVERGENTE", cat));
   linhas.push_back(simNao("Imprimir Inf. Rastreabilidade no Comprovante de Entrega",
                           "IMP_RASTREAB_COMPROV_ENTREGA", cat));
   linhas.push_back(std::move(canhoto));
@@ -315,8 +308,7 @@ void TabFaturamento::criaGrade() {
       dias("Com quantos dias ", "CANHOTO_PENDENTE_DIAS", "IMPRIME_CANHOTO_PENDENTE_FAT"));
   linhas.push_back(std::move(controleData));
   linhas.push_back(std::move(dataControle));
-  linhas.push_back(
-      simNao("Informar Pedido na Nota Avulsa", "EXIBIR_PEDIDO_NOTA_AVULSA", cat));
+  linhas.push_back(simNao("Informar Pedido na Nota Avulsa", "EXIBIR_PEDIDO_NOTA_AVULSA", cat));
   linhas.push_back(simNao("Imprime IPI Nota", "IMPRIME_IPI_NOTA", cat));
   linhas.push_back(std::move(cota));
   linhas.push_back(std::move(naoUtilizaConta));
@@ -346,8 +338,7 @@ void TabFaturamento::criaGrade() {
                     .legenda = "Data Emissão dos Títulos a Pagar de Impostos por data de",
                     .coluna = "DATA_EMISSAO_IMPOSTOS",
                     .pai = categoria,
-                    .itens = {{"Faturamento do Romaneio", "F"},
-                              {"Emissão da Nota", "N"}}});
+                    .itens = {{"Faturamento do Romaneio", "F"}, {"Emissão da Nota", "N"}}});
   linhas.push_back({.nome = nomeLinha("HORA_INICIO_FATURAMENTO"),
                     .tipo = TipoLinha::Hora,
                     .legenda = "Hora Início Faturamento",
@@ -358,10 +349,7 @@ void TabFaturamento::criaGrade() {
                     .legenda = "Casas Decimais Peso na Nota",
                     .coluna = "CASA_DECIMAL_PESO_NFE",
                     .pai = categoria,
-                    .itens = {{"0", "0"},
-                              {"1", "1"},
-                              {"2", "2"},
-                              {"3", "3"}}});
+                    .itens = {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}}});
   linhas.push_back(std::move(horaSaida));
   linhas.push_back(
       {.nome = produto, .tipo = TipoLinha::Categoria, .legenda = "Produto Predominante"});
@@ -374,10 +362,10 @@ void TabFaturamento::criaGrade() {
   linhas.push_back(simNao("Ativar Consistência Peso Líquido x Quantidade e Peso Expedido",
                           "CONSISTE_EXPED_PESO_LIQUIDO", expedicao.c_str()));
 
-  linhasFaturamento = std::make_unique<LinhasPropriedade>(*DBVerticalGrid_Faturamento, janela,
-                                                          std::move(linhas));
-  for (const char* coluna : {"DESCRICAO_TERMO_COMPROMISSO", "CODIGO_ESPECIE_MEIA_NOTA",
-                             "DESCRICAO_ESPECIE_COBRANCA"}) {
+  linhasFaturamento =
+      std::make_unique<LinhasPropriedade>(*DBVerticalGrid_Faturamento, janela, std::move(linhas));
+  for (const char* coluna :
+       {"DESCRICAO_TERMO_COMPROMISSO", "CODIGO_ESPECIE_MEIA_NOTA", "DESCRICAO_ESPECIE_COBRANCA"}) {
     janela.portao().registraEscrita(linha(coluna));
   }
 }
@@ -387,8 +375,8 @@ void TabFaturamento::pesquisaGrade(const std::string& sql, int defaultField,
                                    const char* colunaDescricao, const char* chave,
                                    const char* destino) {
   if (!framework::F_PesquisaGlobalXE) throw Error("O diálogo de pesquisa não está disponível.");
-  const Value escolhido = framework::F_PesquisaGlobalXE->Open(sql, 1, defaultField, 2,
-                                                              framework::pgWordSearch);
+  const Value escolhido =
+      framework::F_PesquisaGlobalXE->Open(sql, 1, defaultField, 2, framework::pgWordSearch);
   if (escolhido.isNull()) return;
   if (!registro().edit()) return;
   escreve(colunaValor, escolhido);

@@ -56,9 +56,9 @@ class TabFaturamento : public EditorTab {
   std::vector<ui::DBEdit*> seriesNotaSaida;
 
   // ---- "Cancelamento Nota"
-  std::unique_ptr<CodeField> TipoBaixa;         // DBEdit37, SpeedButton22
-  std::unique_ptr<CodeField> Instrucao;         // DBEdit48, SpeedButton25
-  std::unique_ptr<CodeField> TipoMovEstorno;    // dbeTipoMovEstoqueEstorno, btnPesquisa...
+  std::unique_ptr<CodeField> TipoBaixa;       // DBEdit37, SpeedButton22
+  std::unique_ptr<CodeField> Instrucao;       // DBEdit48, SpeedButton25
+  std::unique_ptr<CodeField> TipoMovEstorno;  // dbeTipoMovEstoqueEstorno, btnPesquisa...
   ui::DBCheckBox* chkExigeRecpFisRetEstCancelamento = nullptr;
   ui::DBCheckBox* cxRetornoAutomatico = nullptr;
   ui::GroupBox* grExigeRecepcao = nullptr;

@@ -36,8 +36,7 @@ ui::DBCheckBox& caixa(ui::Component& janela, ui::Control& pai, db::DataSource& f
   return box;
 }
 
-ui::Button& botao(ui::Component& janela, ui::Control& pai, const char* nome,
-                  const char* legenda) {
+ui::Button& botao(ui::Component& janela, ui::Control& pai, const char* nome, const char* legenda) {
   auto& b = ui::create<ui::Button>(&janela, nome);
   b.setCaption(legenda);
   b.setParent(&pai);
@@ -79,7 +78,10 @@ void TabFaturamento::criaArquivoExpedicao() {
           .lookupColumn = "NOME",
           .lookupKey = "ID_AUTO_TEXTO",
           .lookupCondition = "ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO_NOTIFICACAO",
-          .boundValues = [] { return db::BoundValues{{"ID_PROCESSO_NOTIFICACAO", Value(7)}}; },
+          .boundValues =
+              [] {
+                return db::BoundValues{{"ID_PROCESSO_NOTIFICACAO", Value(7)}};
+              },
           .emptyCode = EmptyCode::Clear,
           .notFound = Refusal{.message = kAutoTextoOutroProcesso,
                               .icon = ui::MessageIcon::Error,
@@ -199,8 +201,7 @@ void TabFaturamento::criaImportacao() {
 
   pnlEtqOV = &ui::create<ui::Panel>(&janela, "pnlEtqOV");
   pnlEtqOV->setParent(tbsImportacaoNotaSaida);
-  auto massa = [&](const char* nome, const char* dica,
-                   std::optional<int> (*novo)(const Value&)) {
+  auto massa = [&](const char* nome, const char* dica, std::optional<int> (*novo)(const Value&)) {
     auto& b = ui::create<ui::SpeedButton>(&janela, nome);
     b.setHint(dica);
     b.setCaption(dica);
@@ -214,12 +215,11 @@ void TabFaturamento::criaImportacao() {
                            if (f.isNull() || ValorInteiro(f) != 0) return std::nullopt;
                            return 1;
                          });
-  btnDesmarcarTodas =
-      massa("btnDesmarcarTodas", "Desmarcar todas etiquetas da Linha de Produção",
-            [](const Value& f) -> std::optional<int> {
-              if (ValorInteiro(f) != 1) return std::nullopt;
-              return 0;
-            });
+  btnDesmarcarTodas = massa("btnDesmarcarTodas", "Desmarcar todas etiquetas da Linha de Produção",
+                            [](const Value& f) -> std::optional<int> {
+                              if (ValorInteiro(f) != 1) return std::nullopt;
+                              return 0;
+                            });
   btnInverterMarcacao =
       massa("btnInverterMarcacao", "Inverter marcação das etiquetas da Linha de Produção",
             [](const Value& f) -> std::optional<int> { return ValorInteiro(f) == 1 ? 0 : 1; });
@@ -288,14 +288,14 @@ void TabFaturamento::criaDadosAdicionais() {
   btnHistorico->setCaption("Histórico");
   btnHistorico->setParent(grbDadosAdicionaisDanfe);
   btnHistorico->onClick = [this](ui::Component&) { btnHistoricoClick(); };
-  chkIncluirLinhaDigitavel = &caixa(
-      janela, *tbsDadosAdicionaisDanfe, registro(), "chkIncluirLinhaDigitavel",
-      "Incluir Linha Digitável do Boleto (Disponível para Boletos Velontra)",
-      "INCLUIR_LINHA_DIGITAVEL_DANFE");
-  chkNaoImprimirInfCompImpostos = &caixa(
-      janela, *tbsDadosAdicionaisDanfe, registro(), "chkNaoImprimirInfCompImpostos",
-      "Não incluir resumo de impostos nas informações complementares (ICMS,PIS/COFINS)",
-      "NAO_IMPRIMIR_INF_COMP_IMPOSTOS");
+  chkIncluirLinhaDigitavel =
+      &caixa(janela, *tbsDadosAdicionaisDanfe, registro(), "chkIncluirLinhaDigitavel",
+             "Incluir Linha Digitável do Boleto (Disponível para Boletos Velontra)",
+             "INCLUIR_LINHA_DIGITAVEL_DANFE");
+  chkNaoImprimirInfCompImpostos =
+      &caixa(janela, *tbsDadosAdicionaisDanfe, registro(), "chkNaoImprimirInfCompImpostos",
+             "Não incluir resumo de impostos nas informações complementares (ICMS,PIS/COFINS)",
+             "NAO_IMPRIMIR_INF_COMP_IMPOSTOS");
 }
 
 void TabFaturamento::btnCamposSubstituicaoClick() {
@@ -355,11 +355,9 @@ void TabFaturamento::criaVolumeProduto() {
   grdVolumeProduto->setLayout({.heightLines = 10, .stretch = true});
   grdVolumeProduto->setDataSource(DS_VolumeProduto.get());
   grdVolumeProduto->setReadOnly(true);
-  grdVolumeProduto->setColumns({{.fieldName = "CODIGO_PRODUTO", .title = "Código", .widthChars = 12},
-                                {.fieldName = "DESCRICAO",
-                                 .title = "Descrição",
-                                 .widthChars = 60,
-                                 .readOnly = true}});
+  grdVolumeProduto->setColumns(
+      {{.fieldName = "CODIGO_PRODUTO", .title = "Código", .widthChars = 12},
+       {.fieldName = "DESCRICAO", .title = "Descrição", .widthChars = 60, .readOnly = true}});
   btnAdicionaVolume = &botao(janela, *tbsVolumeProduto, "btnAdicionaVolume", "Ad&iciona");
   btnExcluiVolume = &botao(janela, *tbsVolumeProduto, "btnExcluiVolume", "Excl&ui");
   janela.portao().registraEscrita(*btnAdicionaVolume);
@@ -448,15 +446,15 @@ void TabFaturamento::criaFrete() {
   rgAtribuirModFrete->setDataSource(&registro());
   rgAtribuirModFrete->setDataField("ATRIBUIR_MOD_FRETE");
 
-  DBCheckBox37 = &caixa(janela, *tbsFreteGeral, registro(), "DBCheckBox37",
-                        "Realizar Fechamento de Frete no Faturamento",
-                        "FECHAMENTO_FRETE_FATURAMENTO");
+  DBCheckBox37 =
+      &caixa(janela, *tbsFreteGeral, registro(), "DBCheckBox37",
+             "Realizar Fechamento de Frete no Faturamento", "FECHAMENTO_FRETE_FATURAMENTO");
   DBCheckBox52 = &caixa(janela, *tbsFreteGeral, registro(), "DBCheckBox52",
                         "Calcular valor Frete Automáticamente conforme Tabela de Preço Frete",
                         "CALCULA_FRETE_AUTOMATICO");
-  chkRetencaoICMSFrete = &caixa(janela, *tbsFreteGeral, registro(), "chkRetencaoICMSFrete",
-                                "Gerar Retenção ICMS Frete sobre operações Interestaduais",
-                                "RETENCAO_ICMS_FRETE");
+  chkRetencaoICMSFrete =
+      &caixa(janela, *tbsFreteGeral, registro(), "chkRetencaoICMSFrete",
+             "Gerar Retenção ICMS Frete sobre operações Interestaduais", "RETENCAO_ICMS_FRETE");
   ui::FieldRow aliquota(*tbsFreteGeral, "Aliquota", "lblAliquotaICMSFrete");
   edtAliquotaICMSFrete = &aliquota.add<ui::DBEdit>("edtAliquotaICMSFrete", {.widthChars = 8});
   edtAliquotaICMSFrete->setDataSource(&registro());
@@ -529,20 +527,19 @@ void TabFaturamento::criaFrete() {
             if (on) r.fieldByName("RETENCAO_ICMS_FRETE_ALIQUOTA").setValue(Value(0));
           },
       .record = &registro()});
-  retencaoFrete_->follow(*chkRetencaoICMSFrete, [this](bool on) {
-    CfopIcmsFrete->button.setEnabled(on);
-  });
+  retencaoFrete_->follow(*chkRetencaoICMSFrete,
+                         [this](bool on) { CfopIcmsFrete->button.setEnabled(on); });
 
   Q_ModalidadeFrete = std::make_unique<ChildDataset>(
       conexao,
-      ChildTable{.name = "Q_ModalidadeFrete",
-                 .sql = {"SELECT CODIGO_MODALIDADE_FRETE, DESCRICAO, TIPO_TRANSPORTE",
-                         "  FROM KORVA_FIS.MODALIDADE_FRETE_NFE",
-                         " ORDER BY CODIGO_MODALIDADE_FRETE"},
-                 .companyParam = "",
-                 .updateTable = "KORVA_FIS.MODALIDADE_FRETE_NFE",
-                 .keys = {"CODIGO_MODALIDADE_FRETE"},
-                 .companyColumn = ""},
+      ChildTable{
+          .name = "Q_ModalidadeFrete",
+          .sql = {"SELECT CODIGO_MODALIDADE_FRETE, DESCRICAO, TIPO_TRANSPORTE",
+                  "  FROM KORVA_FIS.MODALIDADE_FRETE_NFE", " ORDER BY CODIGO_MODALIDADE_FRETE"},
+          .companyParam = "",
+          .updateTable = "KORVA_FIS.MODALIDADE_FRETE_NFE",
+          .keys = {"CODIGO_MODALIDADE_FRETE"},
+          .companyColumn = ""},
       [] { return Value(); });
   Q_ModalidadeFrete->beforePost = [this](db::Dataset& d) {
     TF_ParametrosVendaDetalheModalidadeFrete::VerificaModalidade(d);

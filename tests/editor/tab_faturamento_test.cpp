@@ -296,13 +296,14 @@ TEST_F(TabFaturamentoTest, SaveStoresAPendingGroupFlag) {
     grupos.first();
     const Value familia = grupos.fieldByName("CODIGO_FAMILIA").value();
     const Value grupo = grupos.fieldByName("CODIGO_GRUPO").value();
-    const int novo = ValorInteiro(grupos.fieldByName("BAIXA_ESTOQUE_IMPORTACAO_NOTA").value()) ? 0 : 1;
+    const int novo =
+        ValorInteiro(grupos.fieldByName("BAIXA_ESTOQUE_IMPORTACAO_NOTA").value()) ? 0 : 1;
     grupos.edit();
     grupos.fieldByName("BAIXA_ESTOQUE_IMPORTACAO_NOTA").setValue(Value(novo));
     grava(e);
     EXPECT_EQ(scalar("SELECT BAIXA_ESTOQUE_IMPORTACAO_NOTA FROM korva_mat.grupo WHERE "
-                     "CODIGO_FAMILIA = " + familia.asText() + " AND CODIGO_GRUPO = " +
-                     grupo.asText()),
+                     "CODIGO_FAMILIA = " +
+                     familia.asText() + " AND CODIGO_GRUPO = " + grupo.asText()),
               Value(novo));
   });
 }
@@ -387,7 +388,8 @@ TEST_F(TabFaturamentoTest, HistoryListsTheCompanyNewestFirstAndRestoresAVersion)
 TEST_F(TabFaturamentoTest, SaveLogsTheDanfeTextOnlyWhenChanged) {
   {
     db::Query q(session->connection());
-    q.setSql("UPDATE korva_ven.parametros SET DADOS_ADICIONAIS_DANFE = :T WHERE CODIGO_EMPRESA = 1");
+    q.setSql(
+        "UPDATE korva_ven.parametros SET DADOS_ADICIONAIS_DANFE = :T WHERE CODIGO_EMPRESA = 1");
     q.paramByName("T").setAsText("Linha 1\r\nLinha 2");
     q.exec();
     lista->btnLocalizaClick(*lista);
@@ -484,7 +486,8 @@ class TabFaturamentoConsultaTest : public TabFaturamentoTest {
 };
 
 TEST_F(TabFaturamentoConsultaTest, ReadOnlyUserWritesNoFlag) {
-  const Value grupos = scalar("SELECT SUM(COALESCE(BAIXA_ESTOQUE_IMPORTACAO_NOTA, 0)) FROM korva_mat.grupo");
+  const Value grupos =
+      scalar("SELECT SUM(COALESCE(BAIXA_ESTOQUE_IMPORTACAO_NOTA, 0)) FROM korva_mat.grupo");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     TabFaturamento& a = aba(e);
     ASSERT_TRUE(ui::input::page(*a.PageControl4, "Importação Nota Saída (Genérica)"));

@@ -83,7 +83,8 @@ TEST_F(ParametroLogTest, RolledBackChangeLeavesNoRow) {
 
 // A file of the previous version (no log) gains the log on opening, with keys past its rows.
 TEST_F(ParametroLogTest, OlderFileGainsTheLogWithKeysPastItsRows) {
-  grava("INSERT INTO KORVA_VEN.PARAMETROS (CODIGO_EMPRESA, DADOS_ADICIONAIS_DANFE) VALUES (1, 'a')");
+  grava(
+      "INSERT INTO KORVA_VEN.PARAMETROS (CODIGO_EMPRESA, DADOS_ADICIONAIS_DANFE) VALUES (1, 'a')");
   {
     server::WriteScope scope(*admin_);
     for (const std::string& drop : dropChangeLogStatements()) exec(*admin_, drop);
