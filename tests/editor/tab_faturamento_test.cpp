@@ -5,6 +5,7 @@
 // automatically to destination 1.
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,50 @@ TEST_F(TabFaturamentoTest, TypedDestinationStoresItsKey) {
       sai(e);
     });
     EXPECT_EQ(armazenado("ID_DESTINO_RECEPCAO", 4).asFloat(), 1) << "nothing stored yet";
+  }
+}
+
+// Code fields of the sub-tabs: the dispatch file's auto text must be of process 7 itself; the
+// reversal movement must be an entry that leaves the average cost alone.
+TEST_F(TabFaturamentoTest, CodeFieldsRefuseWhatTheirRulesExclude) {
+  const Value comercial =
+      scalar("SELECT MIN(ID_AUTO_TEXTO) FROM korva.auto_texto WHERE ID_PROCESSO_NOTIFICACAO = 7");
+  const Value outro =
+      scalar("SELECT MIN(ID_AUTO_TEXTO) FROM korva.auto_texto WHERE ID_PROCESSO_NOTIFICACAO <> 7");
+  const Value saida = scalar(
+      "SELECT MIN(CODIGO_TIPO_MOVIMENTACAO) FROM korva_mat.tipo_movimentacao WHERE "
+      "OPERACAO = 'S'");
+  ASSERT_FALSE(comercial.isNull());
+  ASSERT_FALSE(outro.isNull());
+  ASSERT_FALSE(saida.isNull());
+  struct Caso {
+    const char* pagina;
+    std::unique_ptr<CodeField> TabFaturamento::*campo;
+    Value codigo;
+    const char* recusa;  // nullptr: accepted
+  } casos[] = {
+      {"Arquivo Expedição", &TabFaturamento::AutoTextoExpedicao, comercial, nullptr},
+      {"Arquivo Expedição", &TabFaturamento::AutoTextoExpedicao, outro,
+       "Código Auto Texto informado não pertence ao Processo de Notificação 7 - Comercial!"},
+      {"Cancelamento Nota", &TabFaturamento::TipoMovEstorno, saida,
+       "Tipo Mov. Estorno Estoque utilizado não é permitido. Informar Tipo de Movimentação de "
+       "Entrada e que não incida no Custo Médio."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo.asText());
+    edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+      TabFaturamento& a = aba(e);
+      ASSERT_TRUE(ui::input::page(*a.PageControl4, c.pagina));
+      CodeField& campo = *(a.*c.campo);
+      if (c.recusa) driver->answer(ModalResult::OK);
+      ASSERT_TRUE(ui::input::type(campo.edit, c.codigo.asText()));
+      EXPECT_EQ(ui::input::leave(campo.edit), c.recusa == nullptr);
+      if (c.recusa) {
+        EXPECT_EQ(mensagem().text, c.recusa);
+        EXPECT_EQ(mensagem().icon, MessageIcon::Error);
+      }
+      sai(e);
+    });
   }
 }
 
