@@ -84,6 +84,24 @@ TEST_F(TabFaturamentoTest, GridRowsStoreTheChosenValues) {
   }
 }
 
+// The grid's two lookup lists are read only while "Faturamento" is the active tab, whose
+// entering expands both categories again.
+TEST_F(TabFaturamentoTest, GridListsOpenOnlyOnTheInvoicingTab) {
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabFaturamento& a = *e.TabSheet5;
+    EXPECT_FALSE(a.Q_TipoCarga->active());
+    a.linhasFaturamento->linha("DBVerticalGrid_FaturamentoCategoryRow2").setExpanded(false);
+    aba(e);
+    EXPECT_TRUE(a.Q_TipoCarga->active());
+    EXPECT_TRUE(a.Q_ProdutoPredominante->active());
+    EXPECT_TRUE(a.linhasFaturamento->linha("DBVerticalGrid_FaturamentoCategoryRow2").expanded());
+    ASSERT_TRUE(ui::input::page(*e.PageControl1, "ICMS"));
+    EXPECT_FALSE(a.Q_TipoCarga->active());
+    EXPECT_FALSE(a.Q_ProdutoPredominante->active());
+    fecha(e);
+  });
+}
+
 // A parent switch changed by the user locks or opens its child and writes what its rule says;
 // the record's show sets looks only.
 TEST_F(TabFaturamentoTest, ParentSwitchesByTheUserWriteAndByTheShowOnlyLook) {
