@@ -231,6 +231,7 @@ void CodeField::segue() {
 
 void CodeField::Exit() {
   const CodeFieldDefinition& d = definition_;
+  if (!d.exitCheck) return;
   if (d.onlyWhileEditing && !editing()) return;
   Value codigo = code();
   if (vazio(codigo)) {

@@ -119,6 +119,9 @@ struct CodeFieldDefinition {
   std::string resultColumn{}, resultCodeExpression{}, resultKeyColumn{};
 
   // ---- exit check
+  // False: leaving the edit checks nothing, and the search only stores the chosen code (the
+  // description stays as the record last read it).
+  bool exitCheck = true;
   // The read: `lookupColumn` of `lookupTable` where `lookupKey` equals the code, with an
   // optional extra condition. The condition's own parameters come from `boundColumns` and
   // `boundValues`, which the search statement receives too.

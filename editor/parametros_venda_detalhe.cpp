@@ -177,7 +177,7 @@ TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(ui::Component* owner,
   F_ParametrosVendaDetalheCertificadoInspecao =
       &ui::create<TF_ParametrosVendaDetalheCertificadoInspecao>(this, *Q_Certificado_Inspecao);
   F_ParametrosVendaDetalheHistoricoDadosAdicionais =
-      &ui::create<TF_ParametrosVendaDetalheHistoricoDadosAdicionais>(this);
+      &ui::create<TF_ParametrosVendaDetalheHistoricoDadosAdicionais>(this, tabela().connection());
   F_ParametrosVendaDetalheFornecedorUF = &ui::create<TF_ParametrosVendaDetalheFornecedorUF>(this);
 
   Panel1 = &ui::create<ui::Panel>(this, "Panel1");

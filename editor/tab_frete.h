@@ -18,8 +18,8 @@ class TabFrete : public EditorTab {
   void SelecionaEntradasCTRC() {}
   // Show: account captions after the chart of accounts.
   void RotulosPlanoContas(bool /*unificado*/) {}
-  // Show: the freight modality lists.
-  void ReabreModalidades() {}
+  // Show: the freight modality lists (kept on the invoicing tab's "Frete" sub-tab).
+  void ReabreModalidades();
   // Show: the delivery-fee switch.
   void RegraTaxaEntrega(bool /*ativa*/) {}
 };

@@ -181,7 +181,8 @@ bool hasMigrationChain(const SchemaDefinition& schema, int fromVersion) {
   return fromVersion >= 1;
 }
 
-constexpr std::array<SequenceKey, 17> kSequences = {{
+constexpr std::array<SequenceKey, 18> kSequences = {{
+    {"KORVA.SQ_PARAMETRO_LOG", "KORVA.PARAMETRO_LOG", "ID_PARAMETRO_LOG"},
     {"KORVA_VEN.SQ_ALCADA_LIMITE_CREDITO", "KORVA_VEN.ALCADA_LIMITE_CREDITO",
      "ID_ALCADA_LIMITE_CREDITO"},
     {"KORVA_VEN.SQ_ALCADA_LIMITE_CREDITO_USUAR", "KORVA_VEN.ALCADA_LIMITE_CREDITO_USUARIO",
@@ -218,6 +219,22 @@ constexpr std::array<SequenceKey, 17> kSequences = {{
      "ID_PARAMETROS_FORNECEDOR_UF"},
 }};
 
+constexpr std::string_view kChangeLogTrigger = "TRG_PARAMETROS_LOG_DANFE";
+
+// The log's triggers as the schema's scripts create them.
+std::vector<std::string> changeLogTriggers() {
+  std::vector<std::string> triggers;
+  for (const SqlScript& script : embeddedScripts()) {
+    for (std::string& statement : splitStatements(script.text)) {
+      const std::string text = normalized(statement);
+      if (startsTrigger(text) && text.find(kChangeLogTrigger) != std::string::npos) {
+        triggers.push_back(std::move(statement));
+      }
+    }
+  }
+  return triggers;
+}
+
 // What each version added, for files made by earlier builds. A step's statements are those of
 // the scripts that create the same objects in a new file.
 std::vector<Migration> knownMigrations() {
@@ -226,6 +243,8 @@ std::vector<Migration> knownMigrations() {
       {1,
        {"CREATE VIEW ALL_PROCEDURES AS\n"
         "  SELECT P.OWNER, P.OBJECT_NAME, P.PROCEDURE_NAME FROM \"KORVA$PROCEDURES\" P"}},
+      // 2 -> 3: the change log of the DANFE text (schema/korva_ven.sql).
+      {2, changeLogStatements()},
   };
 }
 
@@ -393,6 +412,23 @@ void openSchema(db::DriverConnection& connection, const SchemaDefinition& schema
     }
     writeVersionRow(connection, schema, true);
   });
+}
+
+std::vector<std::string> changeLogStatements() {
+  std::vector<std::string> statements = changeLogTriggers();
+  // Keys go on after those already in the log (hand-made or older history).
+  statements.push_back(
+      "INSERT INTO \"KORVA$SEQUENCES\" (NAME, LAST_VALUE)\n"
+      "SELECT 'KORVA.SQ_PARAMETRO_LOG', COALESCE(MAX(ID_PARAMETRO_LOG), 0)\n"
+      "  FROM \"KORVA.PARAMETRO_LOG\" WHERE 1 = 1\n"
+      "    ON CONFLICT (NAME) DO UPDATE SET LAST_VALUE = MAX(LAST_VALUE,\n"
+      "       (SELECT COALESCE(MAX(ID_PARAMETRO_LOG), 0) FROM \"KORVA.PARAMETRO_LOG\"))");
+  return statements;
+}
+
+std::vector<std::string> dropChangeLogStatements() {
+  return {"DROP TRIGGER IF EXISTS \"KORVA_VEN.TRG_PARAMETROS_LOG_DANFE_INS\"",
+          "DROP TRIGGER IF EXISTS \"KORVA_VEN.TRG_PARAMETROS_LOG_DANFE_UPD\""};
 }
 
 std::span<const SequenceKey> schemaSequences() {

@@ -21,7 +21,7 @@ namespace korva::erp {
 
 // Version of the schema this build creates. Raise it together with a Migration from the
 // previous version whenever files made by earlier builds must stay usable.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 struct SqlScript {
   std::string name;  // path under erp/, e.g. "schema/korva_ven.sql"
@@ -93,6 +93,12 @@ struct SequenceKey {
 
 // Every sequence of the schema with the table column it keys.
 std::span<const SequenceKey> schemaSequences();
+
+// The change log of the DANFE text: the statements that create its triggers (those of the
+// schema's scripts) and set its sequence past the keys the log holds. A bulk load of earlier
+// history drops the triggers (dropChangeLog) and runs these afterwards.
+std::vector<std::string> changeLogStatements();
+std::vector<std::string> dropChangeLogStatements();
 
 // Registers the schema's sequences with an engine (before its first connection).
 void registerSequences(db::sqlite::RoutineRegistry& registry);

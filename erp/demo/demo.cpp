@@ -85,6 +85,10 @@ void removeDatabase(const std::string& path) {
   }
 }
 
+void runAll(db::DriverConnection& connection, const std::vector<std::string>& statements) {
+  for (const std::string& statement : statements) connection.prepare(statement)->execute();
+}
+
 void writeAll(demo::Context& ctx, demo::Sink& sink) {
   demo::writeMasterData(ctx, sink);
   demo::writeClients(ctx, sink);
@@ -114,7 +118,10 @@ DemoSummary createDemo(const std::string& path, const DemoOptions& options) {
   try {
     {
       db::sqlite::SqliteDriver driver;
-      createSchema(*openEngine(driver, path));
+      auto connection = openEngine(driver, path);
+      createSchema(*connection);
+      // The demo's history is hand-made: loading the records logs nothing.
+      runAll(*connection, dropChangeLogStatements());
     }
     {
       // The bulk of the rows goes straight into the file.
@@ -129,6 +136,7 @@ DemoSummary createDemo(const std::string& path, const DemoOptions& options) {
       demo::writeSequencedRows(ctx, sink);
       sink.finish();
     }
+    runAll(*connection, changeLogStatements());
     createUsers(*connection, options);
     return countRows(*connection);
   } catch (...) {
@@ -149,12 +157,14 @@ DemoSummary fillDemo(db::DriverConnection& connection, const DemoOptions& option
     }
   }
   demo::Context ctx = makeContext(options);
+  runAll(connection, dropChangeLogStatements());
   {
     demo::EngineSink sink(connection);
     writeAll(ctx, sink);
     demo::writeSequencedRows(ctx, sink);
     sink.finish();
   }
+  runAll(connection, changeLogStatements());
   createUsers(connection, options);
   return countRows(connection);
 }

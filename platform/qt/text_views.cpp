@@ -37,6 +37,23 @@ QString toEditorText(const std::string& text) {
   return out;
 }
 
+// The model offset of `pos` (a position in the editor's text, whose line breaks are LF where
+// the model's may be CR LF).
+std::size_t modelOffset(const std::string& model, const QString& editor, int pos) {
+  const std::string prefix = fromQt(editor.left(pos));
+  std::size_t m = 0;
+  std::size_t e = 0;
+  while (e < prefix.size() && m < model.size()) {
+    if (model[m] == '\r' && prefix[e] == '\n' && m + 1 < model.size() && model[m + 1] == '\n') {
+      ++m;
+      continue;
+    }
+    ++m;
+    ++e;
+  }
+  return m;
+}
+
 // Keys that only move the caret or copy: the model sees their key down, then the editor
 // moves its caret as usual.
 bool isCaretKey(const QKeyEvent& event) {
@@ -237,7 +254,24 @@ MemoView::MemoView(FormWindow& window, ui::Control& control)
   QObject::connect(text_, &QPlainTextEdit::textChanged, this, [this] {
     if (!updating_) textEdited();
   });
+  QObject::connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    if (!updating_) caretMoved();
+  });
+  QObject::connect(text_, &QPlainTextEdit::selectionChanged, this, [this] {
+    if (!updating_) caretMoved();
+  });
   refreshAll();
+}
+
+void MemoView::caretMoved() {
+  if (!control_) return;
+  const QTextCursor cursor = text_->textCursor();
+  const QString text = text_->toPlainText();
+  const std::string& model = memo().text();
+  const std::size_t start = modelOffset(model, text, cursor.selectionStart());
+  const std::size_t end = modelOffset(model, text, cursor.selectionEnd());
+  memo().setSelStart(start);
+  memo().setSelLength(end - start);
 }
 
 ui::Memo& MemoView::memo() const {

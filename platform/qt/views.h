@@ -74,6 +74,8 @@ class MemoView : public ControlView {
   ui::Memo& memo() const;
   void showText();
   void textEdited();
+  // The editor's caret and selection into the model (the model's text keeps CR LF).
+  void caretMoved();
   QPlainTextEdit* text_;
   int updating_ = 0;
   bool caretTouched_ = false;

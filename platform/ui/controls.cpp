@@ -108,6 +108,32 @@ bool Edit::insertChar(char32_t key) {
   return true;
 }
 
+std::size_t Edit::selStart() const {
+  return std::min(selStart_.value_or(text().size()), text().size());
+}
+
+void Edit::setSelStart(std::size_t start) {
+  selStart_ = std::min(start, text().size());
+  selLength_ = 0;
+}
+
+std::size_t Edit::selLength() const {
+  return std::min(selLength_, text().size() - selStart());
+}
+
+void Edit::setSelLength(std::size_t length) {
+  selLength_ = length;
+}
+
+void Edit::setSelText(std::string_view inserted) {
+  const std::size_t start = selStart();
+  std::string novo = text();
+  novo.replace(start, selLength(), inserted);
+  userChangedText(std::move(novo));
+  // A refused change (a record that cannot be edited) leaves the caret where it was.
+  if (text().compare(start, inserted.size(), inserted) == 0) setSelStart(start + inserted.size());
+}
+
 void Edit::userChangedText(std::string text) {
   modified_ = true;
   setText(std::move(text));

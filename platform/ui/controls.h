@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,15 @@ class Edit : public Control {
   void selectAll() { selectedAll_ = true; }
   bool allSelected() const { return selectedAll_; }
 
+  // The caret, a byte offset into the text (at its end until set), and the selection after it.
+  std::size_t selStart() const;
+  void setSelStart(std::size_t start);
+  std::size_t selLength() const;
+  void setSelLength(std::size_t length);
+  // Replaces the selection with `text` as typing does (a data-aware edit writes its record)
+  // and puts the caret after it.
+  void setSelText(std::string_view text);
+
   void defaultKeyPress(char32_t& key) override;
 
  protected:
@@ -87,6 +97,8 @@ class Edit : public Control {
   bool selectedAll_ = false;
 
  private:
+  std::optional<std::size_t> selStart_;
+  std::size_t selLength_ = 0;
   int maxLength_ = 0;
   CharCase charCase_ = CharCase::Normal;
   char32_t passwordChar_ = 0;

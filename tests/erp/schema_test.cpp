@@ -881,7 +881,7 @@ TEST(SchemaUpgrade, FileOfVersionOneGainsTheProceduresView) {
 
   openSchema(*connection);
   EXPECT_EQ(checkSchema(*connection).state, SchemaState::Current);
-  EXPECT_EQ(schemaVersion(*connection), 2);
+  EXPECT_EQ(schemaVersion(*connection), kSchemaVersion);
   EXPECT_EQ(scalar(*connection,
                    "SELECT COUNT(*) FROM ALL_PROCEDURES WHERE OWNER = 'KORVA' AND "
                    "OBJECT_NAME = 'SET_NLS_PARAMETERS' AND PROCEDURE_NAME IS NULL"),
