@@ -205,7 +205,10 @@ void CodeField::recusa(const Refusal& refusal, const Row* row) {
   replaceAll(message, "{codigo}", typed);
   replaceAll(message, "{descricao}", row ? row->description.asText() : std::string());
   show(message, refusal);
-  if (refusal.abort || (refusal.abortOnSave && runBySave())) throw Abort();
+  if (refusal.abort || (refusal.abortOnSave && runBySave()) ||
+      (refusal.keepFocus && !runBySave())) {
+    throw Abort();
+  }
 }
 
 bool CodeField::runBySave() const {

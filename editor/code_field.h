@@ -61,6 +61,9 @@ struct Refusal {
   // With `abort` false: the save (or close) that ran the check still ends after the message,
   // so that what the refusal cleared is seen before it is stored.
   bool abortOnSave = false;
+  // With `abort` false: the focus stays in the edit when the user leaves it, while the save or
+  // search that ran the check goes on (a check of the save decides there).
+  bool keepFocus = false;
 };
 
 // A value the search or the exit check needs first (a service type before its items).

@@ -37,7 +37,11 @@ void DependentControls::apply(bool on) {
         control->setEnabled(on);
         break;
       case Mode::Write:
-        control->setReadOnly(!on);
+        if (dynamic_cast<ui::Edit*>(control)) {
+          control->setReadOnly(!on);
+        } else {
+          control->setEnabled(on);
+        }
         break;
       case Mode::Show:
         control->setVisible(on);

@@ -32,6 +32,8 @@ namespace korva::editor {
 
 class DependentControls {
  public:
+  // Write: edits become writable or read-only; the other controls (their buttons) are
+  // enabled or disabled with them.
   enum class Mode { Enable, Write, Show };
 
   struct Definition {
