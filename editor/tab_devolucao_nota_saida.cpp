@@ -45,9 +45,9 @@ CodeFieldDefinition codigoDevolucao(const char* caption, const char* codigo, con
 }
 
 // The compensation write-off types: of type 'CD' and allowed for receivables (or payables).
-CodeFieldDefinition baixaCompensacao(const char* caption, const char* codigo,
-                                     const char* descricao, const char* edit, const char* botao,
-                                     const char* operacao, const char* recusa) {
+CodeFieldDefinition baixaCompensacao(const char* caption, const char* codigo, const char* descricao,
+                                     const char* edit, const char* botao, const char* operacao,
+                                     const char* recusa) {
   CodeFieldDefinition d = codigoDevolucao(caption, codigo, descricao, edit, botao);
   const std::string filtro = std::string(operacao) + " = 1";
   d.searchSql = [filtro] {
@@ -70,8 +70,7 @@ CodeFieldDefinition baixaCompensacao(const char* caption, const char* codigo,
 
 TabDevolucaoNotaSaida::TabDevolucaoNotaSaida(TF_ParametrosVendaDetalhe& editor)
     : EditorTab(editor, "TabSheet24", "Devolução Nota de Saída") {
-  auto caixa = [&](ui::Control* parent, const char* name, const char* caption,
-                   const char* coluna) {
+  auto caixa = [&](ui::Control* parent, const char* name, const char* caption, const char* coluna) {
     auto& box = ui::create<ui::DBCheckBox>(&editor, name);
     box.setCaption(caption);
     box.setParent(parent);
@@ -200,8 +199,8 @@ TabDevolucaoNotaSaida::TabDevolucaoNotaSaida(TF_ParametrosVendaDetalhe& editor)
   grbCompensacaoDevolucao = grupo("grbCompensacaoDevolucao", "Compensação de Devolução");
   // The edit shows the account's number; the key stored is the account of that number in the
   // record's company (inactive ones too: only the search is limited to active accounts).
-  CodeFieldDefinition conta = codigoDevolucao("Conta Bancária", "CONTA_BANCARIA",
-                                              "DESCRICAO_CONTA", "DBEDT_Conta", "B_ContaBancaria");
+  CodeFieldDefinition conta = codigoDevolucao("Conta Bancária", "CONTA_BANCARIA", "DESCRICAO_CONTA",
+                                              "DBEDT_Conta", "B_ContaBancaria");
   conta.key = CodeKey::Text;
   conta.searchSql = [] {
     return "SELECT CR.NUMERO_CONTA \"Número Conta\", CR.NOME \"Nome\"\n"
@@ -223,10 +222,10 @@ TabDevolucaoNotaSaida::TabDevolucaoNotaSaida(TF_ParametrosVendaDetalhe& editor)
       *grbCompensacaoDevolucao,
       baixaCompensacao("Tipo Baixa Receber", "TIPO_BAIXA_COMPEN_DEV_RECEBER", "DESCRICAO_RECEBER",
                        "DBEDT_BaixaReceber", "B_BaixaReceber", "RECEBER", kBaixaReceberInvalida));
-  TipoBaixaPagar = campo(
-      *grbCompensacaoDevolucao,
-      baixaCompensacao("Tipo Baixa Pagar", "TIPO_BAIXA_COMPEN_DEV_PAGAR", "DESCRICAO_PAGAR",
-                       "DBEDT_BaixaPagar", "B_BaixaPagar", "PAGAR", kBaixaPagarInvalida));
+  TipoBaixaPagar =
+      campo(*grbCompensacaoDevolucao,
+            baixaCompensacao("Tipo Baixa Pagar", "TIPO_BAIXA_COMPEN_DEV_PAGAR", "DESCRICAO_PAGAR",
+                             "DBEDT_BaixaPagar", "B_BaixaPagar", "PAGAR", kBaixaPagarInvalida));
 
   // ---- weight loss
   grbQuebraPeso = grupo("grbQuebraPeso", "Quebra Peso");
@@ -238,10 +237,10 @@ TabDevolucaoNotaSaida::TabDevolucaoNotaSaida(TF_ParametrosVendaDetalhe& editor)
   lblUnidadeQuebraPeso->setCaption("KG");
 
   // Hiding "Tipo Baixa" keeps its value: the save asks for it while the box is checked.
-  tipoBaixa_ = std::make_unique<DependentControls>(DependentControls::Definition{
-      .controls = {&TipoBaixa->label, &TipoBaixa->edit, &TipoBaixa->button,
-                   &TipoBaixa->description},
-      .mode = DependentControls::Mode::Show});
+  tipoBaixa_ = std::make_unique<DependentControls>(
+      DependentControls::Definition{.controls = {&TipoBaixa->label, &TipoBaixa->edit,
+                                                 &TipoBaixa->button, &TipoBaixa->description},
+                                    .mode = DependentControls::Mode::Show});
   tipoBaixa_->follow(*DBCheckBox16);
 }
 

@@ -22,7 +22,8 @@ constexpr const char* kAgenteInativo =
     "Entidades! ";
 constexpr const char* kInstrucaoInvalida = "Instrução de Cobrança inválida ou não cadastrada.";
 constexpr const char* kDespesaInvalida = "Tipo Despesa inválido ou não cadastrado.";
-constexpr const char* kDespesaTaxaInvalida = "Tipo Despesa Taxa Entrega inválido ou não cadastrado.";
+constexpr const char* kDespesaTaxaInvalida =
+    "Tipo Despesa Taxa Entrega inválido ou não cadastrado.";
 constexpr const char* kDespesaNaoCredito =
     "Tipo Despesa inválido. Só é permitido informar um Tipo Despesa de Crédito.";
 constexpr const char* kCategoriaViagemInvalida = "Categoria Viagem inválida ou não cadastrada.";
@@ -82,8 +83,8 @@ CodeFieldDefinition empresaLocal(const char* codigo, const char* descricao, cons
           .emptyDescription = kEmpresaDoTitulo};
 }
 
-CodeFieldDefinition categoriaEntrada(const char* caption, const char* codigo,
-                                     const char* descricao, const char* edit, const char* botao) {
+CodeFieldDefinition categoriaEntrada(const char* caption, const char* codigo, const char* descricao,
+                                     const char* edit, const char* botao) {
   return {.caption = caption,
           .codeColumn = codigo,
           .descriptionColumn = descricao,
@@ -177,8 +178,7 @@ CodeFieldDefinition despesaCredito(const char* caption, const char* codigo, cons
 }  // namespace
 
 TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSheet6", "Frete") {
-  auto caixa = [&](ui::Control* parent, const char* name, const char* caption,
-                   const char* coluna) {
+  auto caixa = [&](ui::Control* parent, const char* name, const char* caption, const char* coluna) {
     auto& box = ui::create<ui::DBCheckBox>(&editor, name);
     box.setCaption(caption);
     box.setParent(parent);
@@ -186,8 +186,8 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
     box.setDataField(coluna);
     return &box;
   };
-  auto texto = [&](ui::Control* parent, const char* name, const char* caption,
-                   const char* coluna, int largura) {
+  auto texto = [&](ui::Control* parent, const char* name, const char* caption, const char* coluna,
+                   int largura) {
     ui::FieldRow linha(*parent, caption);
     auto& edit = linha.add<ui::DBEdit>(name, {.widthChars = largura});
     edit.setDataSource(&registro());
@@ -255,36 +255,34 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
       texto(tabNotasEntradaCTRC, "edtEspecieNotaFrete", "Espécie", "ESPECIE_NOTA_FRETE", 6);
   edtSerieNotaFrete =
       texto(tabNotasEntradaCTRC, "edtSerieNotaFrete", "Série", "SERIE_NOTA_FRETE", 4);
-  CategoriaVenda = campo(tabNotasEntradaCTRC,
-                         categoriaEntrada("Categoria Venda", "CATEGORIA_FRETE_VENDA",
-                                          "DESC_CATEGORIA_FRETE_VENDA", "edtCategoriaFreteVenda",
-                                          "btnCategoriaFreteVenda"));
-  CategoriaTransferencia = campo(
+  CategoriaVenda = campo(
       tabNotasEntradaCTRC,
-      categoriaEntrada("Categoria Transferência", "CATEGORIA_FRETE_TRANSFERENCIA",
-                       "DESC_CATEGORIA_FRETE_TRANSF", "edtCategoriaFreteTransf",
-                       "btnCategoriaFreteTransf"));
+      categoriaEntrada("Categoria Venda", "CATEGORIA_FRETE_VENDA", "DESC_CATEGORIA_FRETE_VENDA",
+                       "edtCategoriaFreteVenda", "btnCategoriaFreteVenda"));
+  CategoriaTransferencia =
+      campo(tabNotasEntradaCTRC,
+            categoriaEntrada("Categoria Transferência", "CATEGORIA_FRETE_TRANSFERENCIA",
+                             "DESC_CATEGORIA_FRETE_TRANSF", "edtCategoriaFreteTransf",
+                             "btnCategoriaFreteTransf"));
   edtObservacaoNotaFrete = texto(tabNotasEntradaCTRC, "edtObservacaoNotaFrete", "Observação",
                                  "OBSERVACAO_NOTA_FRETE", 60);
-  FornecedorFrete = campo(
-      tabNotasEntradaCTRC,
-      fornecedor("Fornecedor do Frete", "FORNECEDOR_FRETE", "DESC_FORNECEDOR_FRETE",
-                 "edtFornecedorFrete", "btnFornecedorFrete", "Fornecedor do Frete"));
+  FornecedorFrete =
+      campo(tabNotasEntradaCTRC,
+            fornecedor("Fornecedor do Frete", "FORNECEDOR_FRETE", "DESC_FORNECEDOR_FRETE",
+                       "edtFornecedorFrete", "btnFornecedorFrete", "Fornecedor do Frete"));
   FornecedorTitulo = campo(tabNotasEntradaCTRC,
                            fornecedor("Fornecedor Nota/Titulo", "FORNECEDOR_TITULO_FRETE",
                                       "DESC_FORNECEDOR_TITULO_FRETE", "edtFornecedorTituloFrete",
                                       "btnFornecedorTituloFrete", "Fornecedor Nota/Título"));
   FornecedorImportacao = campo(
-      tabNotasEntradaCTRC,
-      fornecedor("Fornecedor para Importação", "FORNECEDOR_IMPORT_FRETE",
-                 "DESC_FORNECEDOR_IMPORT_FRETE", "edtFornecedorImportFrete",
-                 "btnFornecedorImportFrete", "Fornecedor para Importação"));
+      tabNotasEntradaCTRC, fornecedor("Fornecedor para Importação", "FORNECEDOR_IMPORT_FRETE",
+                                      "DESC_FORNECEDOR_IMPORT_FRETE", "edtFornecedorImportFrete",
+                                      "btnFornecedorImportFrete", "Fornecedor para Importação"));
 
   // ---- "Título a Receber"
-  EmpresaLocalReceber =
-      campo(tabTituloReceberCTRC,
-            empresaLocal("CODIGO_EMPRESA_LOCAL_RECEBER", "EMPRESA_LOCAL_RECEBER",
-                         "edtEmpresaLocalReceber", "btnEmpresaLocalReceber"));
+  EmpresaLocalReceber = campo(tabTituloReceberCTRC,
+                              empresaLocal("CODIGO_EMPRESA_LOCAL_RECEBER", "EMPRESA_LOCAL_RECEBER",
+                                           "edtEmpresaLocalReceber", "btnEmpresaLocalReceber"));
   Moeda = campo(tabTituloReceberCTRC,
                 {.caption = "Moeda",
                  .codeColumn = "CODIGO_INDICE_TITULO_FRETE",
@@ -299,71 +297,71 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
                  .lookupTable = "KORVA_FIN.INDICE",
                  .lookupColumn = "DESCRICAO",
                  .lookupKey = "CODIGO_INDICE"});
-  EmpenhoDentroEstado = campo(
-      tabTituloReceberCTRC,
-      empenho("EMPENHO_RECEBER_DE_FRETE", "DESC_EMPENHO_REC_DE_FRETE", "Empenho Dentro do Estado",
-              "Label65", "edtEmpenhoReceberDeFrete", "btnEmpenhoReceberDeFrete"));
+  EmpenhoDentroEstado =
+      campo(tabTituloReceberCTRC, empenho("EMPENHO_RECEBER_DE_FRETE", "DESC_EMPENHO_REC_DE_FRETE",
+                                          "Empenho Dentro do Estado", "Label65",
+                                          "edtEmpenhoReceberDeFrete", "btnEmpenhoReceberDeFrete"));
   Label65 = &EmpenhoDentroEstado->label;
-  EmpenhoForaEstado = campo(
-      tabTituloReceberCTRC,
-      empenho("EMPENHO_RECEBER_FE_FRETE", "DESC_EMPENHO_REC_FE_FRETE", "Empenho Fora do Estado",
-              "Label66", "edtEmpenhoReceberFeFrete", "btnEmpenhoReceberFeFrete"));
+  EmpenhoForaEstado =
+      campo(tabTituloReceberCTRC, empenho("EMPENHO_RECEBER_FE_FRETE", "DESC_EMPENHO_REC_FE_FRETE",
+                                          "Empenho Fora do Estado", "Label66",
+                                          "edtEmpenhoReceberFeFrete", "btnEmpenhoReceberFeFrete"));
   Label66 = &EmpenhoForaEstado->label;
-  ObjetoCusto = campo(tabTituloReceberCTRC,
-                      {.caption = "Objeto de Custo",
-                       .codeColumn = "OBJETO_CUSTO_RECEBER_FRETE",
-                       .descriptionColumn = "DESC_OBJETO_CUSTO_REC_FRETE",
-                       .editName = "edtObjetoCustoReceberFrete",
-                       .buttonName = "btnObjetoCustoReceberFrete",
-                       .searchSql =
-                           [] {
-                             return "SELECT codigo_objeto_custo \"Código\", DESCRICAO "
-                                    "\"Descrição\"\n"
-                                    "  FROM KORVA_ger.objeto_custo\n"
-                                    " WHERE ativo = 1";
-                           },
-                       .lookupTable = "KORVA_GER.OBJETO_CUSTO",
-                       .lookupColumn = "DESCRICAO",
-                       .lookupKey = "CODIGO_OBJETO_CUSTO"});
-  EspecieCobranca = campo(tabTituloReceberCTRC,
-                          {.caption = "Espécie Cobrança",
-                           .codeColumn = "ESPECIE_COBRANCA_FRETE",
-                           .descriptionColumn = "DESC_ESPECIE_COBRANCA_FRETE",
-                           .editName = "edtEspecieCobrancaFrete",
-                           .buttonName = "btnEspecieCobrancaFrete",
-                           .searchSql =
-                               [] {
-                                 return "SELECT id_especie_cobranca \"Código\", DESCRICAO "
-                                        "\"Descrição\"\n"
-                                        "  FROM KORVA_FIN.ESPECIE_COBRANCA";
-                               },
-                           .lookupTable = "KORVA_FIN.ESPECIE_COBRANCA",
-                           .lookupColumn = "DESCRICAO",
-                           .lookupKey = "ID_ESPECIE_COBRANCA"});
-  Agente = campo(tabTituloReceberCTRC,
-                 {.caption = "Agente",
-                  .codeColumn = "CODIGO_AGENTE_RECEBER_FRETE",
-                  .descriptionColumn = "NOME_AGENTE_RECEBER_FRETE",
-                  .editName = "edtAgenteReceberFrete",
-                  .buttonName = "btnAgenteReceberFrete",
-                  .searchSql =
-                      [] {
-                        return "SELECT R.codigo_representante \"Código\", R.razao_social "
-                               "\"Descrição\"\n"
-                               "  FROM KORVA_FIN.REPRESENTANTE R\n"
-                               " INNER JOIN korva_ven.v_entidade e ON e.id_entidade = "
-                               "R.id_entidade";
-                      },
-                  .lookupTable = "KORVA_FIN.REPRESENTANTE",
-                  .lookupColumn = "RAZAO_SOCIAL",
-                  .lookupKey = "CODIGO_REPRESENTANTE",
-                  .emptyCode = EmptyCode::Keep,
-                  // Agent 0 stands for none: its entity is not checked.
-                  .check =
-                      [entidade = entidadeAtiva(kAgenteInativo)](CodeField& field,
-                                                                 const Value& descricao) {
-                        if (field.code().asFloat() != 0) entidade(field, descricao);
-                      }});
+  ObjetoCusto =
+      campo(tabTituloReceberCTRC, {.caption = "Objeto de Custo",
+                                   .codeColumn = "OBJETO_CUSTO_RECEBER_FRETE",
+                                   .descriptionColumn = "DESC_OBJETO_CUSTO_REC_FRETE",
+                                   .editName = "edtObjetoCustoReceberFrete",
+                                   .buttonName = "btnObjetoCustoReceberFrete",
+                                   .searchSql =
+                                       [] {
+                                         return "SELECT codigo_objeto_custo \"Código\", DESCRICAO "
+                                                "\"Descrição\"\n"
+                                                "  FROM KORVA_ger.objeto_custo\n"
+                                                " WHERE ativo = 1";
+                                       },
+                                   .lookupTable = "KORVA_GER.OBJETO_CUSTO",
+                                   .lookupColumn = "DESCRICAO",
+                                   .lookupKey = "CODIGO_OBJETO_CUSTO"});
+  EspecieCobranca =
+      campo(tabTituloReceberCTRC, {.caption = "Espécie Cobrança",
+                                   .codeColumn = "ESPECIE_COBRANCA_FRETE",
+                                   .descriptionColumn = "DESC_ESPECIE_COBRANCA_FRETE",
+                                   .editName = "edtEspecieCobrancaFrete",
+                                   .buttonName = "btnEspecieCobrancaFrete",
+                                   .searchSql =
+                                       [] {
+                                         return "SELECT id_especie_cobranca \"Código\", DESCRICAO "
+                                                "\"Descrição\"\n"
+                                                "  FROM KORVA_FIN.ESPECIE_COBRANCA";
+                                       },
+                                   .lookupTable = "KORVA_FIN.ESPECIE_COBRANCA",
+                                   .lookupColumn = "DESCRICAO",
+                                   .lookupKey = "ID_ESPECIE_COBRANCA"});
+  Agente = campo(
+      tabTituloReceberCTRC,
+      {.caption = "Agente",
+       .codeColumn = "CODIGO_AGENTE_RECEBER_FRETE",
+       .descriptionColumn = "NOME_AGENTE_RECEBER_FRETE",
+       .editName = "edtAgenteReceberFrete",
+       .buttonName = "btnAgenteReceberFrete",
+       .searchSql =
+           [] {
+             return "SELECT R.codigo_representante \"Código\", R.razao_social "
+                    "\"Descrição\"\n"
+                    "  FROM KORVA_FIN.REPRESENTANTE R\n"
+                    " INNER JOIN korva_ven.v_entidade e ON e.id_entidade = "
+                    "R.id_entidade";
+           },
+       .lookupTable = "KORVA_FIN.REPRESENTANTE",
+       .lookupColumn = "RAZAO_SOCIAL",
+       .lookupKey = "CODIGO_REPRESENTANTE",
+       .emptyCode = EmptyCode::Keep,
+       // Agent 0 stands for none: its entity is not checked.
+       .check =
+           [entidade = entidadeAtiva(kAgenteInativo)](CodeField& field, const Value& descricao) {
+             if (field.code().asFloat() != 0) entidade(field, descricao);
+           }});
   EspecieTitulo = campo(tabTituloReceberCTRC,
                         {.caption = "Espécie Título",
                          .codeColumn = "SEQUENCIAL_ESPECIE_TIT_FRETE",
@@ -384,24 +382,24 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
             "GERAR_RECEBER_FRETE_TERCEIRO");
 
   // ---- "Notas de Saída"
-  CategoriaSaida = campo(tabNotasSaidaCTRC,
-                         {.caption = "Categoria Saída",
-                          .codeColumn = "CATEGORIA_FRETE_SAIDA",
-                          .descriptionColumn = "DESC_CATEGORIA_FRETE_SAIDA",
-                          .editName = "DBEdit58",
-                          .buttonName = "btnCategoriaFreteSaida",
-                          .searchSql =
-                              [] {
-                                return "SELECT c.sequencial_categoria_pedido \"Código\", "
-                                       "c.descricao \"Categoria\"\n"
-                                       "  FROM korva_ven.categoria_pedido c\n"
-                                       " WHERE c.ativa = 1";
-                              },
-                          .defaultOperator = 2,
-                          .lookupTable = "KORVA_VEN.CATEGORIA_PEDIDO",
-                          .lookupColumn = "DESCRICAO",
-                          .lookupKey = "SEQUENCIAL_CATEGORIA_PEDIDO",
-                          .lookupCondition = "ativa = 1"});
+  CategoriaSaida =
+      campo(tabNotasSaidaCTRC, {.caption = "Categoria Saída",
+                                .codeColumn = "CATEGORIA_FRETE_SAIDA",
+                                .descriptionColumn = "DESC_CATEGORIA_FRETE_SAIDA",
+                                .editName = "DBEdit58",
+                                .buttonName = "btnCategoriaFreteSaida",
+                                .searchSql =
+                                    [] {
+                                      return "SELECT c.sequencial_categoria_pedido \"Código\", "
+                                             "c.descricao \"Categoria\"\n"
+                                             "  FROM korva_ven.categoria_pedido c\n"
+                                             " WHERE c.ativa = 1";
+                                    },
+                                .defaultOperator = 2,
+                                .lookupTable = "KORVA_VEN.CATEGORIA_PEDIDO",
+                                .lookupColumn = "DESCRICAO",
+                                .lookupKey = "SEQUENCIAL_CATEGORIA_PEDIDO",
+                                .lookupCondition = "ativa = 1"});
   CKB_ICMSPagoTomador = caixa(tabNotasSaidaCTRC, "CKB_ICMSPagoTomador",
                               "ICMS pago pelo tomador do serviço", "ICMS_PAGO_TOMADOR");
   chkCreditaIcmsFrete =
@@ -423,7 +421,8 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
   GroupBox25 = grupo(tabCTe, "GroupBox25", "");
   edtVersaoProcessoCTe =
       texto(GroupBox25, "edtVersaoProcessoCTe", "Versão Processo", "VERSAO_PROCESSO_CTE", 20);
-  edtVersaoLayoutCTe = texto(GroupBox25, "edtVersaoLayoutCTe", "Versão XML", "VERSAO_LAYOUT_CTE", 8);
+  edtVersaoLayoutCTe =
+      texto(GroupBox25, "edtVersaoLayoutCTe", "Versão XML", "VERSAO_LAYOUT_CTE", 8);
   edtModeloCTe = texto(GroupBox25, "edtModeloCTe", "Modelo", "MODELO_CTE", 4);
   rgpAmbienteCTe = &ui::create<ui::DBRadioGroup>(&editor, "rgpAmbienteCTe");
   rgpAmbienteCTe->setCaption("Identificação Ambiente");
@@ -498,42 +497,41 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
   InstrucaoCobranca->edit.setCharCase(ui::CharCase::Upper);
 
   // ---- operation natures
-  NaturezaDentroCTRC = campo(tabNaturezaCTRC,
-                             natureza("Dentro do Estado", "CFOP_FRETE_DE", "DESC_NATUREZA_DE",
+  NaturezaDentroCTRC =
+      campo(tabNaturezaCTRC, natureza("Dentro do Estado", "CFOP_FRETE_DE", "DESC_NATUREZA_DE",
                                       "edtCfopFreteDe", "btnCfopFreteDe"));
-  NaturezaForaCTRC = campo(tabNaturezaCTRC,
-                           natureza("Fora do Estado", "CFOP_FRETE_FE", "DESC_NATUREZA_FE",
-                                    "edtCfopFreteFe", "btnCfopFreteFe"));
+  NaturezaForaCTRC =
+      campo(tabNaturezaCTRC, natureza("Fora do Estado", "CFOP_FRETE_FE", "DESC_NATUREZA_FE",
+                                      "edtCfopFreteFe", "btnCfopFreteFe"));
   NaturezaDentroNota =
       campo(tabNaturezaNotaEntrada,
             natureza("Dentro do Estado", "CFOP_NOTA_FRETE_DE", "DESC_NATUREZA_DE_N",
                      "edtCfopNotaFreteDe", "btnCfopNotaFreteDe"));
-  NaturezaForaNota =
-      campo(tabNaturezaNotaEntrada,
-            natureza("Fora do Estado", "CFOP_NOTA_FRETE_FE", "DESC_NATUREZA_FE_N",
-                     "edtCfopNotaFreteFe", "btnCfopNotaFreteFe"));
+  NaturezaForaNota = campo(tabNaturezaNotaEntrada,
+                           natureza("Fora do Estado", "CFOP_NOTA_FRETE_FE", "DESC_NATUREZA_FE_N",
+                                    "edtCfopNotaFreteFe", "btnCfopNotaFreteFe"));
 
   // ---- "Fechamento Frete de Venda"
   // Only the travel category's key is stored (the save derives it from the code): an unknown
   // code is refused rather than silently dropping the stored category.
-  CategoriaViagem = campo(tabFechamentoFreteVenda,
-                          {.caption = "Categoria Viagem",
-                           .codeColumn = "CODIGO_CATEGORIA_VIAGEM",
-                           .descriptionColumn = "DESC_CATEGORIA_VIAGEM",
-                           .editName = "edtCategoriaViagem",
-                           .buttonName = "btnCategoriaViagem",
-                           .searchSql =
-                               [] {
-                                 return "SELECT codigo \"Código\", descricao \"Categoria\"\n"
-                                        "  FROM korva_fro.categoria_viagem";
-                               },
-                           .defaultOperator = 2,
-                           .lookupTable = "KORVA_FRO.CATEGORIA_VIAGEM",
-                           .lookupColumn = "DESCRICAO",
-                           .lookupKey = "CODIGO",
-                           .emptyCode = EmptyCode::Clear,
-                           .notFound = Refusal{.message = kCategoriaViagemInvalida,
-                                               .clearDescription = false}});
+  CategoriaViagem =
+      campo(tabFechamentoFreteVenda,
+            {.caption = "Categoria Viagem",
+             .codeColumn = "CODIGO_CATEGORIA_VIAGEM",
+             .descriptionColumn = "DESC_CATEGORIA_VIAGEM",
+             .editName = "edtCategoriaViagem",
+             .buttonName = "btnCategoriaViagem",
+             .searchSql =
+                 [] {
+                   return "SELECT codigo \"Código\", descricao \"Categoria\"\n"
+                          "  FROM korva_fro.categoria_viagem";
+                 },
+             .defaultOperator = 2,
+             .lookupTable = "KORVA_FRO.CATEGORIA_VIAGEM",
+             .lookupColumn = "DESCRICAO",
+             .lookupKey = "CODIGO",
+             .emptyCode = EmptyCode::Clear,
+             .notFound = Refusal{.message = kCategoriaViagemInvalida, .clearDescription = false}});
   // Only the expense type's key is stored: it follows the code, and an unknown code is refused
   // with the key kept rather than silently dropping it.
   DespesaMonitoramento =
@@ -555,37 +553,37 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
              .alsoRead = {{"SEQUENCIAL_TIPO_DESPESA", "SEQUENCIAL_TIPO_DESPESA"}},
              .emptyCode = EmptyCode::Clear,
              .notFound = Refusal{.message = kDespesaInvalida, .clearDescription = false}});
-  DespesaDescarga = campo(
-      tabFechamentoFreteVenda,
-      despesaCredito("Despesa Descarga", "CODIGO_DESPESA_DESCARGA", "DESCRICAO_DESPESA_DESCARGA",
-                     "SEQUENCIAL_TIPO_DESPESA_DESCAR", "edtDespesaDescarga",
-                     "btnDespesaDescarga", kDespesaInvalida));
-  AutoTextoEmail = campo(
-      tabFechamentoFreteVenda,
-      {.caption = "Auto Texto E-mail",
-       .codeColumn = "ID_AUTO_TEXTO_LOGISTICA",
-       .descriptionColumn = "DESC_AUTO_TEXTO_EMAIL",
-       .editName = "edtAutoTextoEmail",
-       .buttonName = "btnAutoTextoEmail",
-       .zeroIsEmpty = true,
-       .searchSql =
-           [] {
-             return "SELECT ATXT.ID_AUTO_TEXTO \"Código\", ATXT.NOME \"Descrição\", "
-                    "ATXT.ASSUNTO \"Assunto\"\n"
-                    "  FROM KORVA.AUTO_TEXTO ATXT\n"
-                    " WHERE ATXT.ID_PROCESSO_NOTIFICACAO = 5\n"
-                    " ORDER BY ATXT.ID_AUTO_TEXTO";
-           },
-       .searchOnlyWhileEnabled = true,
-       .lookupTable = "KORVA.AUTO_TEXTO T",
-       .lookupColumn = "T.NOME",
-       .lookupKey = "T.ID_AUTO_TEXTO",
-       .emptyCode = EmptyCode::Clear,
-       .notFound = aviso(kAutoTextoNaoCadastrado),
-       // Process 5: logistics.
-       .typeColumn = "T.ID_PROCESSO_NOTIFICACAO",
-       .typeLetter = "5",
-       .wrongType = aviso(kAutoTextoNaoLogistica)});
+  DespesaDescarga =
+      campo(tabFechamentoFreteVenda,
+            despesaCredito("Despesa Descarga", "CODIGO_DESPESA_DESCARGA",
+                           "DESCRICAO_DESPESA_DESCARGA", "SEQUENCIAL_TIPO_DESPESA_DESCAR",
+                           "edtDespesaDescarga", "btnDespesaDescarga", kDespesaInvalida));
+  AutoTextoEmail =
+      campo(tabFechamentoFreteVenda,
+            {.caption = "Auto Texto E-mail",
+             .codeColumn = "ID_AUTO_TEXTO_LOGISTICA",
+             .descriptionColumn = "DESC_AUTO_TEXTO_EMAIL",
+             .editName = "edtAutoTextoEmail",
+             .buttonName = "btnAutoTextoEmail",
+             .zeroIsEmpty = true,
+             .searchSql =
+                 [] {
+                   return "SELECT ATXT.ID_AUTO_TEXTO \"Código\", ATXT.NOME \"Descrição\", "
+                          "ATXT.ASSUNTO \"Assunto\"\n"
+                          "  FROM KORVA.AUTO_TEXTO ATXT\n"
+                          " WHERE ATXT.ID_PROCESSO_NOTIFICACAO = 5\n"
+                          " ORDER BY ATXT.ID_AUTO_TEXTO";
+                 },
+             .searchOnlyWhileEnabled = true,
+             .lookupTable = "KORVA.AUTO_TEXTO T",
+             .lookupColumn = "T.NOME",
+             .lookupKey = "T.ID_AUTO_TEXTO",
+             .emptyCode = EmptyCode::Clear,
+             .notFound = aviso(kAutoTextoNaoCadastrado),
+             // Process 5: logistics.
+             .typeColumn = "T.ID_PROCESSO_NOTIFICACAO",
+             .typeLetter = "5",
+             .wrongType = aviso(kAutoTextoNaoLogistica)});
   chkFreteRPA = caixa(tabFechamentoFreteVenda, "chkFreteRPA", "Fechamento com RPA", "FRETE_RPA");
   chkPesoBrutoNotaFrete =
       caixa(tabFechamentoFreteVenda, "chkPesoBrutoNotaFrete",
@@ -596,18 +594,18 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
   GroupBox7 = grupo(tabFechamentoFreteVenda, "GroupBox7", "");
   ckbCalcularTaxaEntregaSetor = caixa(GroupBox7, "ckbCalcularTaxaEntregaSetor",
                                       "Calcular Taxa Entrega por Setor", "TAXA_ENTREGA_SETOR");
-  CodeFieldDefinition taxa = despesaCredito(
-      "Despesa Taxa Entrega", "CODIGO_DESPESA_TAXA_ENTREGA", "DESCRICAO_DESPESA_TAXA_ENTREGA",
-      "DESPESA_TAXA_ENTREGA", "edtDespesaTaxaEntrega", "btnDespesaTaxaEntrega",
-      kDespesaTaxaInvalida);
+  CodeFieldDefinition taxa =
+      despesaCredito("Despesa Taxa Entrega", "CODIGO_DESPESA_TAXA_ENTREGA",
+                     "DESCRICAO_DESPESA_TAXA_ENTREGA", "DESPESA_TAXA_ENTREGA",
+                     "edtDespesaTaxaEntrega", "btnDespesaTaxaEntrega", kDespesaTaxaInvalida);
   // Read-only while the switch is off: F3 must not bring a value in through the search.
   taxa.f3 = F3Key::WhileButtonEnabled;
   DespesaTaxaEntrega = campo(GroupBox7, std::move(taxa));
 
   // The issuer, the instruction and the two driver and vehicle boxes lie outside the group and
   // never follow the switch.
-  cte_ = std::make_unique<DependentControls>(
-      DependentControls::Definition{.controls = {GroupBox25}});
+  cte_ =
+      std::make_unique<DependentControls>(DependentControls::Definition{.controls = {GroupBox25}});
   cte_->follow(*DBCheckBox57);
   taxaEntrega_ = std::make_unique<DependentControls>(DependentControls::Definition{
       .controls = {&DespesaTaxaEntrega->edit, &DespesaTaxaEntrega->button},

@@ -38,9 +38,10 @@ class TabDevolucaoNotaSaidaTest : public EditorTest {
            "ESPECIE_COMISSAO_CANCELAMENTO = NULL");
   }
   Value numeroConta(int empresa, int indice) {
-    return scalar("SELECT NUMERO_CONTA FROM korva_fin.conta_corrente WHERE "
-                  "SEQUENCIAL_CONTA_CORRENTE = " +
-                  std::to_string(empresa * 10 + indice));
+    return scalar(
+        "SELECT NUMERO_CONTA FROM korva_fin.conta_corrente WHERE "
+        "SEQUENCIAL_CONTA_CORRENTE = " +
+        std::to_string(empresa * 10 + indice));
   }
 
   // One exit check: `digitado` typed and left; `mensagem` (a warning) or nothing shown; the
@@ -92,15 +93,23 @@ TEST_F(TabDevolucaoNotaSaidaTest, DeductionInstructionRefusesOneThatReversesTheC
   edita(3, [&](TF_ParametrosVendaDetalhe& e) {
     TabDevolucaoNotaSaida& t = aba(e);
     verifica(t, {
-                    {&T::InstrucaoCancelamento, "3", nullptr,
+                    {&T::InstrucaoCancelamento,
+                     "3",
+                     nullptr,
                      {{"INSTRUCAO_COB_CANCELAMENTO", Value(3)},
                       {"DESC_CANC_COBRANCA_TITULO", Value("Concessão de Abatimento")}}},
-                    {&T::InstrucaoCancelamento, "4", kInstrucaoEstorna,
+                    {&T::InstrucaoCancelamento,
+                     "4",
+                     kInstrucaoEstorna,
                      {{"INSTRUCAO_COB_CANCELAMENTO", vazio}, {"DESC_CANC_COBRANCA_TITULO", vazio}}},
-                    {&T::InstrucaoCancelamento, "8", nullptr,
+                    {&T::InstrucaoCancelamento,
+                     "8",
+                     nullptr,
                      {{"DESC_CANC_COBRANCA_TITULO", Value("Abatimento sem regra")}}},
                     // Not a deduction instruction.
-                    {&T::InstrucaoCancelamento, "5", kInstrucaoInvalida,
+                    {&T::InstrucaoCancelamento,
+                     "5",
+                     kInstrucaoInvalida,
                      {{"INSTRUCAO_COB_CANCELAMENTO", vazio}, {"DESC_CANC_COBRANCA_TITULO", vazio}}},
                 });
     fechaSemGravar(e);
@@ -112,22 +121,30 @@ TEST_F(TabDevolucaoNotaSaidaTest, OccurrenceAndCreditSpeciesChecks) {
   const Value vazio;
   edita(3, [&](TF_ParametrosVendaDetalhe& e) {
     TabDevolucaoNotaSaida& t = aba(e);
-    verifica(t,
-             {
-                 {&T::OcorrenciaPagar, "2", nullptr,
-                  {{"DESC_OCORRENCIA_CANCELAMENTO", Value("Desconto Comercial")}}},
-                 {&T::OcorrenciaPagar, "3", "Ocorrência titulo pagar inválida ou não cadastrada "
-                                            "como abatimento!",
-                  {{"OCORRENCIA_PAGAR_CANCELAMENTO", vazio},
-                   {"DESC_OCORRENCIA_CANCELAMENTO", vazio}}},
-                 {&T::EspecieCredito, "CCA", nullptr,
-                  {{"DESC_ESPECIE_CANCEL", Value("Crédito de Comissão por Acordo")}}},
-                 // A debit species: the key and the name are cleared, the typed code stays.
-                 {&T::EspecieCredito, "DCM", "Espédie inválida ou não cadastrada como crédito!",
-                  {{"CODIGO_ESPECIE_CREDITO", Value("DCM")},
-                   {"ESPECIE_COMISSAO_CANCELAMENTO", vazio},
-                   {"DESC_ESPECIE_CANCEL", vazio}}},
-             });
+    verifica(
+        t,
+        {
+            {&T::OcorrenciaPagar,
+             "2",
+             nullptr,
+             {{"DESC_OCORRENCIA_CANCELAMENTO", Value("Desconto Comercial")}}},
+            {&T::OcorrenciaPagar,
+             "3",
+             "Ocorrência titulo pagar inválida ou não cadastrada "
+             "como abatimento!",
+             {{"OCORRENCIA_PAGAR_CANCELAMENTO", vazio}, {"DESC_OCORRENCIA_CANCELAMENTO", vazio}}},
+            {&T::EspecieCredito,
+             "CCA",
+             nullptr,
+             {{"DESC_ESPECIE_CANCEL", Value("Crédito de Comissão por Acordo")}}},
+            // A debit species: the key and the name are cleared, the typed code stays.
+            {&T::EspecieCredito,
+             "DCM",
+             "Espédie inválida ou não cadastrada como crédito!",
+             {{"CODIGO_ESPECIE_CREDITO", Value("DCM")},
+              {"ESPECIE_COMISSAO_CANCELAMENTO", vazio},
+              {"DESC_ESPECIE_CANCEL", vazio}}},
+        });
     fechaSemGravar(e);
   });
 }
@@ -141,9 +158,13 @@ TEST_F(TabDevolucaoNotaSaidaTest, LeavingAnEmptyCancellationCodeChangesNothing) 
       campo(coluna).setValue(Value("anterior"));
     }
     verifica(t, {
-                    {&T::InstrucaoCancelamento, "", nullptr,
+                    {&T::InstrucaoCancelamento,
+                     "",
+                     nullptr,
                      {{"DESC_CANC_COBRANCA_TITULO", Value("anterior")}}},
-                    {&T::OcorrenciaPagar, "", nullptr,
+                    {&T::OcorrenciaPagar,
+                     "",
+                     nullptr,
                      {{"DESC_OCORRENCIA_CANCELAMENTO", Value("anterior")}}},
                     {&T::EspecieCredito, "", nullptr, {{"DESC_ESPECIE_CANCEL", Value("anterior")}}},
                 });
@@ -161,14 +182,15 @@ TEST_F(TabDevolucaoNotaSaidaTest, BankAccountIsOneOfTheRecordsCompany) {
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     TabDevolucaoNotaSaida& t = aba(e);
     verifica(t, {
-                    {&T::ContaBancaria, outra,
-                     "Conta Corrente não localizada ou não cadastrada!", limpos},
+                    {&T::ContaBancaria, outra, "Conta Corrente não localizada ou não cadastrada!",
+                     limpos},
                     // The exit check finds inactive accounts too.
-                    {&T::ContaBancaria, inativa, nullptr,
+                    {&T::ContaBancaria,
+                     inativa,
+                     nullptr,
                      {{"CONTA_COMPENSACAO_DEV", Value(12)},
-                      {"DESCRICAO_CONTA",
-                       scalar("SELECT NOME FROM korva_fin.conta_corrente WHERE "
-                              "SEQUENCIAL_CONTA_CORRENTE = 12")}}},
+                      {"DESCRICAO_CONTA", scalar("SELECT NOME FROM korva_fin.conta_corrente WHERE "
+                                                 "SEQUENCIAL_CONTA_CORRENTE = 12")}}},
                     {&T::ContaBancaria, "", nullptr, limpos},
                 });
     fechaSemGravar(e);
@@ -200,24 +222,27 @@ TEST_F(TabDevolucaoNotaSaidaTest, CompensationWriteOffTypesAllowedForTheirOperat
   const Value ambos("Compensação entre Contas a Receber e a Pagar de Clientes e Fornecedores");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     TabDevolucaoNotaSaida& t = aba(e);
-    verifica(
-        t,
-        {
-            {&T::TipoBaixaReceber, "5",
-             "Tipo de Baixa Receber não localizado ou não permitido para a Operação!",
-             {{"TIPO_BAIXA_COMPEN_DEV_RECEBER", vazio}, {"DESCRICAO_RECEBER", vazio}}},
-            {&T::TipoBaixaReceber, "4", nullptr, {{"DESCRICAO_RECEBER", receber}}},
-            {&T::TipoBaixaPagar, "4",
-             "Tipo de Baixa Pagar não localizado ou não permitido para operação!",
-             {{"TIPO_BAIXA_COMPEN_DEV_PAGAR", vazio}, {"DESCRICAO_PAGAR", vazio}}},
-            {&T::TipoBaixaPagar, "6", nullptr, {{"DESCRICAO_PAGAR", ambos}}},
-            // Not a compensation type.
-            {&T::TipoBaixaPagar, "3",
-             "Tipo de Baixa Pagar não localizado ou não permitido para operação!",
-             {{"TIPO_BAIXA_COMPEN_DEV_PAGAR", vazio}, {"DESCRICAO_PAGAR", vazio}}},
-            {&T::TipoBaixaReceber, "", nullptr,
-             {{"TIPO_BAIXA_COMPEN_DEV_RECEBER", vazio}, {"DESCRICAO_RECEBER", vazio}}},
-        });
+    verifica(t, {
+                    {&T::TipoBaixaReceber,
+                     "5",
+                     "Tipo de Baixa Receber não localizado ou não permitido para a Operação!",
+                     {{"TIPO_BAIXA_COMPEN_DEV_RECEBER", vazio}, {"DESCRICAO_RECEBER", vazio}}},
+                    {&T::TipoBaixaReceber, "4", nullptr, {{"DESCRICAO_RECEBER", receber}}},
+                    {&T::TipoBaixaPagar,
+                     "4",
+                     "Tipo de Baixa Pagar não localizado ou não permitido para operação!",
+                     {{"TIPO_BAIXA_COMPEN_DEV_PAGAR", vazio}, {"DESCRICAO_PAGAR", vazio}}},
+                    {&T::TipoBaixaPagar, "6", nullptr, {{"DESCRICAO_PAGAR", ambos}}},
+                    // Not a compensation type.
+                    {&T::TipoBaixaPagar,
+                     "3",
+                     "Tipo de Baixa Pagar não localizado ou não permitido para operação!",
+                     {{"TIPO_BAIXA_COMPEN_DEV_PAGAR", vazio}, {"DESCRICAO_PAGAR", vazio}}},
+                    {&T::TipoBaixaReceber,
+                     "",
+                     nullptr,
+                     {{"TIPO_BAIXA_COMPEN_DEV_RECEBER", vazio}, {"DESCRICAO_RECEBER", vazio}}},
+                });
     fechaSemGravar(e);
   });
 }
@@ -227,16 +252,20 @@ TEST_F(TabDevolucaoNotaSaidaTest, TipoBaixaTakesAnyCodeAndHidesWithoutLosingIt) 
     TabDevolucaoNotaSaida& t = aba(e);
     ASSERT_TRUE(t.DBCheckBox16->checked());
     EXPECT_TRUE(t.TipoBaixa->edit.visible());
-    verifica(t, {
-                    // Not of type 'N': accepted with its description.
-                    {&T::TipoBaixa, "4", nullptr,
-                     {{"DESCRICAO_BAIXA_DEVOLUCAO",
-                       Value("Compensação de Devolução - Títulos a Receber")}}},
-                    {&T::TipoBaixa, "77", nullptr, {{"DESCRICAO_BAIXA_DEVOLUCAO", Value()}}},
-                    {&T::TipoBaixa, "1", nullptr,
-                     {{"DESCRICAO_BAIXA_DEVOLUCAO",
-                       Value("Baixa por Cancelamento de Nota Fiscal")}}},
-                });
+    verifica(t,
+             {
+                 // Not of type 'N': accepted with its description.
+                 {&T::TipoBaixa,
+                  "4",
+                  nullptr,
+                  {{"DESCRICAO_BAIXA_DEVOLUCAO",
+                    Value("Compensação de Devolução - Títulos a Receber")}}},
+                 {&T::TipoBaixa, "77", nullptr, {{"DESCRICAO_BAIXA_DEVOLUCAO", Value()}}},
+                 {&T::TipoBaixa,
+                  "1",
+                  nullptr,
+                  {{"DESCRICAO_BAIXA_DEVOLUCAO", Value("Baixa por Cancelamento de Nota Fiscal")}}},
+             });
     ASSERT_TRUE(ui::input::click(*t.DBCheckBox16));
     for (ui::Control* c : {static_cast<ui::Control*>(&t.TipoBaixa->label),
                            static_cast<ui::Control*>(&t.TipoBaixa->edit),

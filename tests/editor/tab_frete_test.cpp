@@ -141,8 +141,7 @@ TEST_F(TabFreteTest, TheIssuerMustBeACarrierThatIssuesTransportBills) {
   ASSERT_FALSE(naoEmissor.isNull());
   ASSERT_FALSE(inativo.isNull());
   const auto nome = [&](const Value& codigo) {
-    return scalar("SELECT NOME FROM korva_ven.entidade WHERE CODIGO_ENTIDADE = " +
-                  codigo.asText());
+    return scalar("SELECT NOME FROM korva_ven.entidade WHERE CODIGO_ENTIDADE = " + codigo.asText());
   };
   struct Caso {
     Value codigo;
@@ -255,8 +254,8 @@ TEST_F(TabFreteTest, UntickingTheDeliveryFeeMakesItReadOnlyAndClearsItsThreeColu
     EXPECT_TRUE(f.edit.readOnly());
     EXPECT_EQ(f.edit.color(), ui::Color::ButtonFace);
     EXPECT_FALSE(f.button.enabled());
-    for (const char* coluna :
-         {"DESCRICAO_DESPESA_TAXA_ENTREGA", "DESPESA_TAXA_ENTREGA", "CODIGO_DESPESA_TAXA_ENTREGA"}) {
+    for (const char* coluna : {"DESCRICAO_DESPESA_TAXA_ENTREGA", "DESPESA_TAXA_ENTREGA",
+                               "CODIGO_DESPESA_TAXA_ENTREGA"}) {
       EXPECT_TRUE(campo(coluna).isNull()) << coluna;
     }
     // F3 does not bring a value in through the disabled search.
@@ -379,12 +378,12 @@ TEST_F(TabFreteTest, KnownOrEmptyMonitoringExpenseAndTravelCategoryAreStored) {
 // ---- descriptions
 
 TEST_F(TabFreteTest, FreightEntryCategoriesShowTheirEntryCategoryAfterReopening) {
-  const Value entrada5 =
-      scalar("SELECT DESCRICAO FROM korva_mat.categoria_nota_entrada "
-             "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 5");
-  const Value entrada7 =
-      scalar("SELECT DESCRICAO FROM korva_mat.categoria_nota_entrada "
-             "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 7");
+  const Value entrada5 = scalar(
+      "SELECT DESCRICAO FROM korva_mat.categoria_nota_entrada "
+      "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 5");
+  const Value entrada7 = scalar(
+      "SELECT DESCRICAO FROM korva_mat.categoria_nota_entrada "
+      "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 7");
   // The order categories of the same numbers, which the descriptions must not show.
   exec(
       "INSERT INTO korva_ven.categoria_pedido (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) "
