@@ -216,6 +216,53 @@ TEST_F(TabDevolucaoNotaSaidaTest, TheBankAccountSearchListsTheCompanysActiveAcco
   EXPECT_EQ(armazenado("CONTA_COMPENSACAO_DEV", 1), Value(12));
 }
 
+TEST_F(TabDevolucaoNotaSaidaTest, SearchesListTheirFilteredRowsWithTheirPresets) {
+  semCodigosCancelamento(3);
+  struct Caso {
+    std::unique_ptr<CodeField> TabDevolucaoNotaSaida::*campo;
+    int coluna, operador;  // preset, counted from 1
+    const char* contagem;  // the rows the search must list
+    bool focaCodigo;
+  };
+  const std::vector<Caso> casos = {
+      {&T::TipoBaixa, 2, 1, "SELECT COUNT(*) FROM korva_fin.tipo_baixa WHERE tipo = 'N'", true},
+      {&T::InstrucaoCancelamento, 1, 2,
+       "SELECT COUNT(*) FROM korva_fin.instrucao_cobranca WHERE campo_modificacao = 'A' AND "
+       "tipo_modificacao = 'S'",
+       false},
+      {&T::OcorrenciaPagar, 1, 2,
+       "SELECT COUNT(*) FROM korva_fin.ocorrencia_pagar WHERE campo_modificacao = 'A'", false},
+      {&T::EspecieCredito, 1, 2,
+       "SELECT COUNT(*) FROM korva_fin.especie_comissao WHERE operacao = 'C'", false},
+      {&T::TipoBaixaReceber, 1, 2,
+       "SELECT COUNT(*) FROM korva_fin.tipo_baixa WHERE tipo = 'CD' AND receber = 1", false},
+      {&T::TipoBaixaPagar, 1, 2,
+       "SELECT COUNT(*) FROM korva_fin.tipo_baixa WHERE tipo = 'CD' AND pagar = 1", false},
+  };
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabDevolucaoNotaSaida& t = aba(e);
+    for (const Caso& c : casos) {
+      CodeField& f = *(t.*c.campo);
+      SCOPED_TRACE(f.button.name());
+      const Value linhas = scalar(c.contagem);
+      ASSERT_GT(linhas.asFloat(), 0);
+      ASSERT_TRUE(ui::input::focus(*t.DBCheckBox16));
+      driver->inModal([&](ui::Form&) {
+        EXPECT_EQ(pesquisa().ComboBox1->itemIndex(), c.coluna - 1);
+        EXPECT_EQ(pesquisa().ComboBox2->itemIndex(), c.operador - 1);
+        EXPECT_EQ(pesquisa().Query1->recordCount(), linhas.asFloat());
+        ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela));
+      });
+      const Value antes = campo(f.definition().codeColumn).value();
+      ASSERT_TRUE(ui::input::click(f.button));
+      EXPECT_EQ(f.edit.focused(), c.focaCodigo);
+      EXPECT_EQ(campo(f.definition().codeColumn).value(), antes);  // cancelled: nothing written
+    }
+    fechaSemGravar(e);
+  });
+  EXPECT_TRUE(driver->messages().empty());
+}
+
 TEST_F(TabDevolucaoNotaSaidaTest, CompensationWriteOffTypesAllowedForTheirOperation) {
   const Value vazio;
   const Value receber("Compensação de Devolução - Títulos a Receber");

@@ -468,6 +468,42 @@ TEST_F(TabFreteTest, ShowSelectsTheIncomingPageAndSetsTheAccountCaptions) {
 
 // ---- searches
 
+TEST_F(TabFreteTest, ClosingSearchesListTheirFilteredRowsWithTheirPresets) {
+  struct Caso {
+    std::unique_ptr<CodeField> TabFrete::*campo;
+    int operador;          // preset on the description, counted from 1
+    const char* contagem;  // the rows the search must list
+  };
+  const std::vector<Caso> casos = {
+      {&TabFrete::DespesaDescarga, 2,
+       "SELECT COUNT(*) FROM korva_fro.tipo_despesa WHERE tipo_despesa = 'C'"},
+      {&TabFrete::DespesaTaxaEntrega, 2,
+       "SELECT COUNT(*) FROM korva_fro.tipo_despesa WHERE tipo_despesa = 'C'"},
+      {&TabFrete::DespesaMonitoramento, 2, "SELECT COUNT(*) FROM korva_fro.tipo_despesa"},
+      {&TabFrete::CategoriaViagem, 2, "SELECT COUNT(*) FROM korva_fro.categoria_viagem"},
+      {&TabFrete::AutoTextoEmail, 1,
+       "SELECT COUNT(*) FROM korva.auto_texto WHERE id_processo_notificacao = 5"},
+  };
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabFrete& t = fechamento(e);
+    for (const Caso& c : casos) {
+      CodeField& f = *(t.*c.campo);
+      SCOPED_TRACE(f.edit.name());
+      const Value linhas = scalar(c.contagem);
+      ASSERT_GT(linhas.asFloat(), 0);
+      driver->inModal([&](ui::Form&) {
+        EXPECT_EQ(pesquisa().ComboBox1->itemIndex(), 1);
+        EXPECT_EQ(pesquisa().ComboBox2->itemIndex(), c.operador - 1);
+        EXPECT_EQ(pesquisa().Query1->recordCount(), linhas.asFloat());
+        ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela));
+      });
+      ASSERT_TRUE(ui::input::key(f.edit, {ui::keys::F3}));
+    }
+    fechaSemGravar(e);
+  });
+  EXPECT_TRUE(driver->messages().empty());
+}
+
 TEST_F(TabFreteTest, TheIssuerSearchListsTransportBillCarriersContaining) {
   const Value emissores = scalar(
       "SELECT COUNT(*) FROM korva_ven.v_entidade E JOIN korva_ven.transportadora TR ON "
