@@ -69,6 +69,7 @@ void ChildGrid::Adiciona() {
       sql, adicao.resultField, adicao.defaultField, adicao.defaultOperator, framework::pgWordSearch,
       {}, adicao.valores ? adicao.valores() : db::BoundValues{});
   if (escolhido.isNull()) return;
+  if (adicao.confere && !adicao.confere(escolhido)) throw Abort();
 
   if (adicao.marca) {
     marca(escolhido, adicao.marca->ligado);

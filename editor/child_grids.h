@@ -56,6 +56,9 @@ struct AdicaoEscolhida {
   std::string coluna = "USUARIO";
   // Shown (plain message) when the chosen value already has a row; nothing is written then.
   std::string jaListado{};
+  // Checks the chosen value before anything is stored or inserted: false stops the add (the
+  // check showed its message).
+  std::function<bool(const Value& escolhido)> confere{};
   // Fills the new row from the chosen value (other columns read elsewhere, say).
   std::function<void(ChildDataset& dataset, const Value& escolhido)> preenche{};
   // Checks before the row is posted: false stops the add (the check showed its message).

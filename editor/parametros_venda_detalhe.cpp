@@ -178,7 +178,7 @@ TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(ui::Component* owner,
       &ui::create<TF_ParametrosVendaDetalheCertificadoInspecao>(this, *Q_Certificado_Inspecao);
   F_ParametrosVendaDetalheHistoricoDadosAdicionais =
       &ui::create<TF_ParametrosVendaDetalheHistoricoDadosAdicionais>(this, tabela().connection());
-  F_ParametrosVendaDetalheFornecedorUF = &ui::create<TF_ParametrosVendaDetalheFornecedorUF>(this);
+  F_ParametrosVendaDetalheFornecedorUF = &ui::create<TF_ParametrosVendaDetalheFornecedorUF>(this, *this);
 
   Panel1 = &ui::create<ui::Panel>(this, "Panel1");
   Panel1->setParent(this);
@@ -349,6 +349,7 @@ void TF_ParametrosVendaDetalhe::FormShow(ui::Component& sender) {
   TabSheet7->AlinhaValidarDataEntrega();
   TabSheet5->VerificaTipoNF();
   TabSheet5->HabilitaGrupoNFe();
+  TabSheet5->HabilitaFundeinfra();
   TabSheet6->HabilitaGrupoCTe();
 
   PageControl1->setActivePage(TabSheet2);

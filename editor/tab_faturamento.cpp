@@ -80,6 +80,8 @@ TabFaturamento::TabFaturamento(TF_ParametrosVendaDetalhe& editor)
   criaEspecieSerie();
   criaCancelamento();
   criaArquivoExpedicao();
+  criaNotaFiscalEletronica();
+  criaFundeinfra();
   criaImportacao();
   criaDadosAdicionais();
   criaVolumeProduto();

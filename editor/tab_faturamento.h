@@ -15,6 +15,8 @@
 #include "editor/dependent_controls.h"
 #include "editor/editor_tab.h"
 #include "editor/property_rows.h"
+#include "editor/text_checks.h"
+#include "parameters/contas_contabeis.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/property_grid.h"
@@ -66,6 +68,69 @@ class TabFaturamento : public EditorTab {
 
   // ---- "Arquivo Expedição"
   std::unique_ptr<CodeField> AutoTextoExpedicao;  // dbedtAutoTexto, spbPesquisarAutoTexto
+
+  // ---- "Nota Fiscal Eletrônica"
+  ui::PageControl* pgcNotaFiscalEletronica = nullptr;
+  ui::TabSheet* tbsNFeGeral = nullptr;
+  ui::TabSheet* tbsNFeContingencia = nullptr;
+  ui::TabSheet* tbsNFeDownloadXML = nullptr;
+  ui::DBCheckBox* DBCheckBox47 = nullptr;  // on the border of GroupBox17
+  ui::GroupBox* GroupBox17 = nullptr;
+  ui::DBEdit* edtVersaoXmlNFe = nullptr;
+  ui::DBEdit* edtVersaoProcessoNFe = nullptr;
+  std::unique_ptr<FolderField> DestinoNFe;  // DBEdit69, SpeedButton35
+  std::unique_ptr<CheckedTextField> IpNFe;  // edtIpNFe
+  ui::DBEdit* edtPortaNFe = nullptr;
+  ui::DBCheckBox* DBCheckBox12 = nullptr;
+  ui::DBCheckBox* chkPermiteContingenciaFSDA = nullptr;
+  ui::DBRadioGroup* cxDBRadioGroup1 = nullptr;  // environment
+  ui::DBRadioGroup* rgFormatoDanfe = nullptr;
+  ui::DBRadioGroup* cxDBRadioGroup4 = nullptr;  // issuer
+  ui::DBCheckBox* chkImprimeDanfeConferencia = nullptr;
+  ui::DBCheckBox* CB_Imprime_NSServicoFormulario = nullptr;
+  ui::DBCheckBox* chkNFeTarjaCancelada = nullptr;
+  ui::DBCheckBox* chkImprimeDocumentoPDF = nullptr;
+  static constexpr const char* kPerguntaEmissorKorva =
+      "Uma vez escolhido Emissor Korva, não será possível voltar para Emissor Sefaz.\r"
+      "Deseja Continuar?";
+  // The issuer group's click: choosing "1 - Korva" is confirmed and then final.
+  void cxDBRadioGroup4Click();
+
+  // ---- "Autorização Pedido Contingência": typed in the grid, one new row at a time.
+  std::unique_ptr<db::DataSource> DS_NFE_Contingencia;
+  ui::DBGrid* DBGrid4 = nullptr;
+  ui::SpeedButton* SpeedButton41 = nullptr;  // "Ad&iciona"; pressed again, posts the new row
+  ui::SpeedButton* SpeedButton39 = nullptr;  // "Excl&ui"
+  void SpeedButton41Click();
+  void SpeedButton39Click();
+
+  // ---- "Autorização Download XML"
+  std::unique_ptr<db::DataSource> DS_Autorizacao_Download_XML;
+  ui::DBGrid* grdAutorizacaoXML = nullptr;
+  ui::Button* btnAdicionaXML = nullptr;
+  ui::Button* btnExcluiXML = nullptr;
+  std::unique_ptr<ChildGrid> gradeAutorizacaoXML;
+
+  // ---- " Fundeinfra "
+  ui::DBCheckBox* cbkGerarFundeinfra = nullptr;
+  std::unique_ptr<CodeField> TipoImpostoFundeinfra;     // dbeTipoImpostoFundeinfra
+  std::unique_ptr<CodeField> ContaContabilFundeinfra;   // dbeContaContabil
+  std::unique_ptr<CodeField> FornecedorFundeinfra;      // dbeFornecedor
+  std::unique_ptr<CodeField> EspecieFundeinfra;         // dbeEspecie
+  std::unique_ptr<CodeField> EmpresaLocalFundeinfra;    // dbeEmpresaLocal
+  std::unique_ptr<CodeField> ObjetoCustoFundeinfra;     // dbeObjetoCusto
+  ui::DBEdit* dbePrefixoFundeinfra = nullptr;
+  ui::DBEdit* dbeDiasVencimentoFundeinfra = nullptr;
+  ui::DBCheckBox* cbkVencimentoProxMesFundeinfra = nullptr;
+  ui::DBRadioGroup* cxDBRadioGroup6 = nullptr;
+  static constexpr const char* kContaFundeinfraObrigatoria =
+      "Ao marcar o parâmetro \"Gerar Título Pagar Recolhimento Fundeinfra\" é obrigatório "
+      "informar o campo \"Conta Contábil\".";
+  static constexpr const char* kObjetoCustoFundeinfraObrigatorio =
+      "É obrigatório informar um \"Objeto Custo\" para a \"Conta Contábil\" informada na aba "
+      "\"Faturamento -> Fundeinfra\".";
+  // Show: the six code fields follow the check box (looks only).
+  void HabilitaFundeinfra();
 
   // ---- "Importação Nota Saída (Genérica)"
   ui::DBCheckBox* DBCheckBox63 = nullptr;
@@ -136,15 +201,15 @@ class TabFaturamento : public EditorTab {
 
   // Rules that the shell runs; each acts once the controls it needs are on this tab.
   // Show: the invoice type rule of the electronic invoice.
-  void VerificaTipoNF() {}
+  void VerificaTipoNF();
   // Show: the NF-e group follows its check box.
-  void HabilitaGrupoNFe() {}
+  void HabilitaGrupoNFe();
   // Show: the dependent rows of the quota invoicing (and the day rows' design look).
   void RegraFaturamentoCota();
   // Show: freight closing enables its two boxes.
   void DBCheckBox37Click();
   // Show: the environment and issuer groups locked in production and own issuing.
-  void BloqueiaAmbienteEmissor() {}
+  void BloqueiaAmbienteEmissor();
   // Show: the sub-tabs "Espécie / Série Notas Fiscais" and "Geral".
   void SelecionaSubAbas();
   // Show: the stock exit of the invoice import.
@@ -165,7 +230,7 @@ class TabFaturamento : public EditorTab {
   void FechaListasGrade();
   void AbreListasGrade();
   // Save: the Fundeinfra account and cost object; false stops the save.
-  bool ValidaContaFundeinfra() { return true; }
+  bool ValidaContaFundeinfra();
   // Save: the stock-exit row being edited is posted.
   void GravaGeraSaidaEstoque();
 
@@ -179,7 +244,17 @@ class TabFaturamento : public EditorTab {
   void criaVolumeProduto();
   void criaObservacoes();
   void criaFrete();
+  void criaNotaFiscalEletronica();
+  void criaContingencia();
+  void criaAutorizacaoXML();
+  void criaFundeinfra();
   void PageControl4Change();
+  // Entering " Fundeinfra ": the labels filled, the look of an unticked box, and a new record
+  // collecting per period.
+  void EntraFundeinfra();
+  // The account the Fundeinfra fields refer to, among the record's company's finance accounts.
+  std::optional<parameters::ContaContabil> ContaFundeinfra();
+  bool restringeObjetoFundeinfra();
 
   bool emEdicao() const;
   bool ligado(const char* coluna) const;
@@ -196,6 +271,10 @@ class TabFaturamento : public EditorTab {
   std::unique_ptr<DependentControls> saidaEstoque_;  // DBCheckBox63
   std::unique_ptr<DependentControls> fechamentoFrete_;
   std::unique_ptr<DependentControls> retencaoFrete_;
+  std::unique_ptr<DependentControls> nfe_;            // DBCheckBox47, DBCheckBox12
+  std::unique_ptr<DependentControls> notaServico_;   // CB_Imprime_NSServicoFormulario
+  std::unique_ptr<DependentControls> fundeinfra_;    // cbkGerarFundeinfra
+  std::unique_ptr<parameters::ContasContabeis> contas_;
 };
 
 }  // namespace korva::editor

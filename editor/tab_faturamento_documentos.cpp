@@ -594,6 +594,7 @@ void TabFaturamento::PageControl4Change() {
   if (ativa == tbsImportacaoNotaSaida && ativa->tabVisible()) Q_GeraSaidaEstoque->reabre();
   if (ativa == tbsVolumeProduto && ativa->tabVisible()) Q_VolumeProduto->reabre();
   if (ativa == tbsFrete) pgcFrete->setActivePage(tbsFreteGeral);
+  if (ativa == tbsFundeinfra) EntraFundeinfra();
 }
 
 }  // namespace korva::editor
