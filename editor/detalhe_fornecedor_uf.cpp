@@ -75,40 +75,40 @@ TF_ParametrosVendaDetalheFornecedorUF::TF_ParametrosVendaDetalheFornecedorUF(
   grade_ = std::make_unique<ChildGrid>(
       linhas, *this,
       GradeEscolha{
-          .adiciona =
-              {.sql = {"SELECT F.CODIGO_FORNECEDOR \"Código\", F.UF, F.RAZAO_SOCIAL \"Razão Social\"",
-                       "  FROM KORVA_MAT.FORNECEDOR F",
-                       " INNER JOIN KORVA_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",
-                       " WHERE NOT EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETROS_FORNECEDOR_UF P",
-                       "                    WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-                       "                      AND (P.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR",
-                       "                           OR P.UF = F.UF))",
-                       " ORDER BY F.CODIGO_FORNECEDOR"},
-               .valores =
-                   [&linhas] {
-                     return db::BoundValues{{"CODIGO_EMPRESA", linhas.empresa()}};
-                   },
-               .resultField = 1,
-               .defaultField = 3,
-               .defaultOperator = 3,
-               .coluna = "CODIGO_FORNECEDOR",
-               // An inactive supplier is refused before the record or a row is touched.
-               .confere =
-                   [](const Value& codigo) {
-                     const Value entidade = BuscaCampo("KORVA_MAT.FORNECEDOR", "ID_ENTIDADE",
-                                                       "CODIGO_FORNECEDOR", {}, codigo);
-                     if (EntidadeAtiva(entidade.asFloat()) != 0) return true;
-                     ui::messageDlg(kFornecedorInativo, ui::MessageIcon::Error,
-                                    ui::MessageButtons::ok());
-                     return false;
-                   },
-               .preenche =
-                   [](ChildDataset& d, const Value& codigo) {
-                     const auto [uf, razao] = ufDoFornecedor(d.connection(), codigo);
-                     d.fieldByName("UF").setValue(uf);
-                     d.fieldByName("RAZAO_SOCIAL").setValue(razao);
-                   },
-               .verifica = [this](ChildDataset& d) { return VerificaLinha(d); }},
+          .adiciona = {
+              .sql =
+                  {"SELECT F.CODIGO_FORNECEDOR \"Código\", F.UF, F.RAZAO_SOCIAL \"Razão Social\"",
+                   "  FROM KORVA_MAT.FORNECEDOR F",
+                   " INNER JOIN KORVA_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",
+                   " WHERE NOT EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETROS_FORNECEDOR_UF P",
+                   "                    WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+                   "                      AND (P.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR",
+                   "                           OR P.UF = F.UF))", " ORDER BY F.CODIGO_FORNECEDOR"},
+              .valores =
+                  [&linhas] {
+                    return db::BoundValues{{"CODIGO_EMPRESA", linhas.empresa()}};
+                  },
+              .resultField = 1,
+              .defaultField = 3,
+              .defaultOperator = 3,
+              .coluna = "CODIGO_FORNECEDOR",
+              // An inactive supplier is refused before the record or a row is touched.
+              .confere =
+                  [](const Value& codigo) {
+                    const Value entidade = BuscaCampo("KORVA_MAT.FORNECEDOR", "ID_ENTIDADE",
+                                                      "CODIGO_FORNECEDOR", {}, codigo);
+                    if (EntidadeAtiva(entidade.asFloat()) != 0) return true;
+                    ui::messageDlg(kFornecedorInativo, ui::MessageIcon::Error,
+                                   ui::MessageButtons::ok());
+                    return false;
+                  },
+              .preenche =
+                  [](ChildDataset& d, const Value& codigo) {
+                    const auto [uf, razao] = ufDoFornecedor(d.connection(), codigo);
+                    d.fieldByName("UF").setValue(uf);
+                    d.fieldByName("RAZAO_SOCIAL").setValue(razao);
+                  },
+              .verifica = [this](ChildDataset& d) { return VerificaLinha(d); }},
           .exclui = {.pergunta = kPerguntaExcluir, .icone = ui::MessageIcon::Confirmation}},
       editor.Garante());
   grade_->botoes(*btnIncluir, *btnExcluir);

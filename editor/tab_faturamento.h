@@ -113,12 +113,12 @@ class TabFaturamento : public EditorTab {
 
   // ---- " Fundeinfra "
   ui::DBCheckBox* cbkGerarFundeinfra = nullptr;
-  std::unique_ptr<CodeField> TipoImpostoFundeinfra;     // dbeTipoImpostoFundeinfra
-  std::unique_ptr<CodeField> ContaContabilFundeinfra;   // dbeContaContabil
-  std::unique_ptr<CodeField> FornecedorFundeinfra;      // dbeFornecedor
-  std::unique_ptr<CodeField> EspecieFundeinfra;         // dbeEspecie
-  std::unique_ptr<CodeField> EmpresaLocalFundeinfra;    // dbeEmpresaLocal
-  std::unique_ptr<CodeField> ObjetoCustoFundeinfra;     // dbeObjetoCusto
+  std::unique_ptr<CodeField> TipoImpostoFundeinfra;    // dbeTipoImpostoFundeinfra
+  std::unique_ptr<CodeField> ContaContabilFundeinfra;  // dbeContaContabil
+  std::unique_ptr<CodeField> FornecedorFundeinfra;     // dbeFornecedor
+  std::unique_ptr<CodeField> EspecieFundeinfra;        // dbeEspecie
+  std::unique_ptr<CodeField> EmpresaLocalFundeinfra;   // dbeEmpresaLocal
+  std::unique_ptr<CodeField> ObjetoCustoFundeinfra;    // dbeObjetoCusto
   ui::DBEdit* dbePrefixoFundeinfra = nullptr;
   ui::DBEdit* dbeDiasVencimentoFundeinfra = nullptr;
   ui::DBCheckBox* cbkVencimentoProxMesFundeinfra = nullptr;
@@ -271,9 +271,9 @@ class TabFaturamento : public EditorTab {
   std::unique_ptr<DependentControls> saidaEstoque_;  // DBCheckBox63
   std::unique_ptr<DependentControls> fechamentoFrete_;
   std::unique_ptr<DependentControls> retencaoFrete_;
-  std::unique_ptr<DependentControls> nfe_;            // DBCheckBox47, DBCheckBox12
-  std::unique_ptr<DependentControls> notaServico_;   // CB_Imprime_NSServicoFormulario
-  std::unique_ptr<DependentControls> fundeinfra_;    // cbkGerarFundeinfra
+  std::unique_ptr<DependentControls> nfe_;          // DBCheckBox47, DBCheckBox12
+  std::unique_ptr<DependentControls> notaServico_;  // CB_Imprime_NSServicoFormulario
+  std::unique_ptr<DependentControls> fundeinfra_;   // cbkGerarFundeinfra
   std::unique_ptr<parameters::ContasContabeis> contas_;
 };
 

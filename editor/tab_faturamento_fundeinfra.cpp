@@ -146,12 +146,10 @@ void TabFaturamento::criaFundeinfra() {
       .lookupCondition =
           "CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS X)",
       .skipWhenUnchanged = true,
-      // The focus may move on; a save that ran the check stops instead of storing the code.
+      // Refused like the other codes: a company the user may not see is never stored.
       .notFound = Refusal{.message = "Empresa não encontrada. Verifique!",
                           .icon = ui::MessageIcon::Error,
-                          .clearDescription = false,
-                          .abort = false,
-                          .abortOnSave = true},
+                          .clearDescription = false},
   });
 
   CodeFieldDefinition objeto{
@@ -161,8 +159,9 @@ void TabFaturamento::criaFundeinfra() {
       .buttonName = "btnObjetoCustoFundeinfra",
       .descriptionName = "lblObjetoCustoFundeinfra",
       .searchSql =
-          [this] { return parameters::ContasContabeis::PesquisaObjetosSql(
-                       restringeObjetoFundeinfra()); },
+          [this] {
+            return parameters::ContasContabeis::PesquisaObjetosSql(restringeObjetoFundeinfra());
+          },
       .resultField = 2,
       .lookupTable = "KORVA_GER.OBJETO_CUSTO",
       .lookupColumn = "DESCRICAO",
@@ -225,9 +224,9 @@ void TabFaturamento::criaFundeinfra() {
   cxDBRadioGroup6->setDataSource(&registro());
   cxDBRadioGroup6->setDataField("RECOLHIMENTO_FUNDEINFRA");
 
-  std::vector<CodeField*> seis = {EmpresaLocalFundeinfra.get(),  EspecieFundeinfra.get(),
-                                  FornecedorFundeinfra.get(),    ContaContabilFundeinfra.get(),
-                                  ObjetoCustoFundeinfra.get(),   TipoImpostoFundeinfra.get()};
+  std::vector<CodeField*> seis = {EmpresaLocalFundeinfra.get(), EspecieFundeinfra.get(),
+                                  FornecedorFundeinfra.get(),   ContaContabilFundeinfra.get(),
+                                  ObjetoCustoFundeinfra.get(),  TipoImpostoFundeinfra.get()};
   std::vector<ui::Control*> controles;
   for (CodeField* f : seis) {
     controles.push_back(&f->edit);
@@ -256,9 +255,9 @@ void TabFaturamento::HabilitaFundeinfra() {
 }
 
 void TabFaturamento::EntraFundeinfra() {
-  for (CodeField* f : {EmpresaLocalFundeinfra.get(), EspecieFundeinfra.get(),
-                       FornecedorFundeinfra.get(), ContaContabilFundeinfra.get(),
-                       ObjetoCustoFundeinfra.get(), TipoImpostoFundeinfra.get()}) {
+  for (CodeField* f :
+       {EmpresaLocalFundeinfra.get(), EspecieFundeinfra.get(), FornecedorFundeinfra.get(),
+        ContaContabilFundeinfra.get(), ObjetoCustoFundeinfra.get(), TipoImpostoFundeinfra.get()}) {
     f->MostraDescricao();
   }
   {
@@ -279,7 +278,8 @@ std::optional<parameters::ContaContabil> TabFaturamento::ContaFundeinfra() {
 }
 
 bool TabFaturamento::restringeObjetoFundeinfra() {
-  return editor().plano_contas_unificado == 1 && parameters::RestringeObjetosCusto(ContaFundeinfra());
+  return editor().plano_contas_unificado == 1 &&
+         parameters::RestringeObjetosCusto(ContaFundeinfra());
 }
 
 bool TabFaturamento::ValidaContaFundeinfra() {
@@ -287,8 +287,7 @@ bool TabFaturamento::ValidaContaFundeinfra() {
   db::Dataset& r = editor().tabela();
   if (semValor(r.fieldByName("CONTA_CONTABIL_FUNDEINFRA").value(),
                ContaContabilFundeinfra->edit.text())) {
-    ui::messageDlg(kContaFundeinfraObrigatoria, ui::MessageIcon::Warning,
-                   ui::MessageButtons::ok());
+    ui::messageDlg(kContaFundeinfraObrigatoria, ui::MessageIcon::Warning, ui::MessageButtons::ok());
     return false;
   }
   const std::optional<parameters::ContaContabil> conta = ContaFundeinfra();

@@ -30,8 +30,8 @@ ui::DBCheckBox& caixaNFe(ui::Component& janela, ui::Control& pai, db::DataSource
   return box;
 }
 
-ui::DBEdit& textoNFe(ui::Control& pai, db::DataSource& fonte, const char* nome,
-                     const char* legenda, const char* coluna, int largura) {
+ui::DBEdit& textoNFe(ui::Control& pai, db::DataSource& fonte, const char* nome, const char* legenda,
+                     const char* coluna, int largura) {
   ui::FieldRow row(pai, legenda);
   auto& edit = row.add<ui::DBEdit>(nome, {.widthChars = largura});
   edit.setDataSource(&fonte);
@@ -82,8 +82,8 @@ void TabFaturamento::criaNotaFiscalEletronica() {
   GroupBox17->setParent(tbsNFeGeral);
   edtVersaoXmlNFe =
       &textoNFe(*GroupBox17, registro(), "edtVersaoXmlNFe", "Versão XML", "VERSAO_XML_NFE", 8);
-  edtVersaoProcessoNFe = &textoNFe(*GroupBox17, registro(), "edtVersaoProcessoNFe",
-                                   "Versão proc.", "VERSAO_PROCESSO_EMISSAO_NFE", 20);
+  edtVersaoProcessoNFe = &textoNFe(*GroupBox17, registro(), "edtVersaoProcessoNFe", "Versão proc.",
+                                   "VERSAO_PROCESSO_EMISSAO_NFE", 20);
   DestinoNFe = std::make_unique<FolderField>(*GroupBox17, registro(),
                                              FolderFieldDefinition{.caption = "Destino",
                                                                    .column = "PASTA_DESTINO_NFE",
@@ -133,10 +133,11 @@ void TabFaturamento::criaNotaFiscalEletronica() {
           },
       .record = &registro(),
       .writesWhileShown = &janela});
-  nfe_ = std::make_unique<DependentControls>(DependentControls::Definition{
-      .controls = {GroupBox17}});
-  nfe_->follow({DBCheckBox47, DBCheckBox12}, [this] { return DBCheckBox47->checked(); },
-               [this](bool) { VerificaTipoNF(); });
+  nfe_ =
+      std::make_unique<DependentControls>(DependentControls::Definition{.controls = {GroupBox17}});
+  nfe_->follow(
+      {DBCheckBox47, DBCheckBox12}, [this] { return DBCheckBox47->checked(); },
+      [this](bool) { VerificaTipoNF(); });
 
   criaContingencia();
   criaAutorizacaoXML();
@@ -144,9 +145,9 @@ void TabFaturamento::criaNotaFiscalEletronica() {
 
 void TabFaturamento::VerificaTipoNF() {
   // The environment as the record holds it: choosing another one does not re-run this rule.
-  notaServico_->apply(DBCheckBox47->checked() &&
-                      ValorInteiro(editor().tabela().fieldByName("IDENTIFICACAO_AMBIENTE_NFE")
-                                       .value()) == 1);
+  notaServico_->apply(
+      DBCheckBox47->checked() &&
+      ValorInteiro(editor().tabela().fieldByName("IDENTIFICACAO_AMBIENTE_NFE").value()) == 1);
 }
 
 void TabFaturamento::HabilitaGrupoNFe() {
@@ -224,8 +225,8 @@ void TabFaturamento::criaContingencia() {
     const double inicial = d.fieldByName("NUMERO_INICIAL").asFloat();
     const double final_ = d.fieldByName("NUMERO_FINAL").asFloat();
     if (final_ <= inicial) {
-      ui::messageDlg("O Número Inicial deve ser menor que o Número Final",
-                     ui::MessageIcon::Warning, ui::MessageButtons::ok());
+      ui::messageDlg("O Número Inicial deve ser menor que o Número Final", ui::MessageIcon::Warning,
+                     ui::MessageButtons::ok());
       throw Abort();
     }
     d.fieldByName("QUANTIDADE").setValue(Value(final_ - inicial + 1));
@@ -311,42 +312,42 @@ void TabFaturamento::criaAutorizacaoXML() {
   gradeAutorizacaoXML = std::make_unique<ChildGrid>(
       autorizacoes, janela,
       GradeEscolha{
-          .adiciona =
-              {.sql = {"SELECT E.CODIGO_ENTIDADE \"Código Entidade\", E.NOME \"Nome\",",
-                       "       E.CPF_CNPJ \"CNPJ/CPF\", E.ID_ENTIDADE \"ID Entidade\"",
-                       "  FROM KORVA_VEN.V_ENTIDADE E",
-                       " WHERE NOT EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETROS_AUTORIZA_XML A",
-                       "                    WHERE A.ID_ENTIDADE = E.ID_ENTIDADE",
-                       "                      AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA)",
-                       " ORDER BY E.CODIGO_ENTIDADE"},
-               .valores =
-                   [&autorizacoes] {
-                     return db::BoundValues{{"CODIGO_EMPRESA", autorizacoes.empresa()}};
-                   },
-               .resultField = 4,
-               .defaultField = 2,
-               .defaultOperator = 1,
-               .coluna = "ID_ENTIDADE",
-               // The list shows the entity as the stored rows do; an unknown id copies nothing.
-               .preenche =
-                   [](ChildDataset& d, const Value& id) {
-                     db::Query entidade(d.connection());
-                     entidade.setSqlLines(
-                         {"SELECT E.CODIGO_ENTIDADE, E.NOME, E.TIPO_ENTIDADE,",
-                          "       SUBSTR(DECODE(E.TIPO_ENTIDADE, 'F', KORVA.FORMATA_CPF(E.CPF_CNPJ),",
-                          "                     'J', KORVA.FORMATA_CNPJ(E.CPF_CNPJ), E.CPF_CNPJ),",
-                          "              1, 19) CPF_CNPJ",
-                          "  FROM KORVA_VEN.ENTIDADE E", " WHERE E.ID_ENTIDADE = :ID_ENTIDADE"});
-                     entidade.paramByName("ID_ENTIDADE").setValue(id);
-                     entidade.open();
-                     if (entidade.isEmpty()) return;
-                     for (const char* coluna :
-                          {"CODIGO_ENTIDADE", "NOME", "TIPO_ENTIDADE", "CPF_CNPJ"}) {
-                       d.fieldByName(coluna).setValue(entidade.fieldByName(coluna).value());
-                     }
-                   }},
-          .exclui = {.pergunta = kPerguntaExcluirRegistro,
-                     .icone = ui::MessageIcon::Confirmation}},
+          .adiciona = {
+              .sql = {"SELECT E.CODIGO_ENTIDADE \"Código Entidade\", E.NOME \"Nome\",",
+                      "       E.CPF_CNPJ \"CNPJ/CPF\", E.ID_ENTIDADE \"ID Entidade\"",
+                      "  FROM KORVA_VEN.V_ENTIDADE E",
+                      " WHERE NOT EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETROS_AUTORIZA_XML A",
+                      "                    WHERE A.ID_ENTIDADE = E.ID_ENTIDADE",
+                      "                      AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA)",
+                      " ORDER BY E.CODIGO_ENTIDADE"},
+              .valores =
+                  [&autorizacoes] {
+                    return db::BoundValues{{"CODIGO_EMPRESA", autorizacoes.empresa()}};
+                  },
+              .resultField = 4,
+              .defaultField = 2,
+              .defaultOperator = 1,
+              .coluna = "ID_ENTIDADE",
+              // The list shows the entity as the stored rows do; an unknown id copies nothing.
+              .preenche =
+                  [](ChildDataset& d, const Value& id) {
+                    db::Query entidade(d.connection());
+                    entidade.setSqlLines(
+                        {"SELECT E.CODIGO_ENTIDADE, E.NOME, E.TIPO_ENTIDADE,",
+                         "       SUBSTR(DECODE(E.TIPO_ENTIDADE, 'F', "
+                         "KORVA.FORMATA_CPF(E.CPF_CNPJ),",
+                         "                     'J', KORVA.FORMATA_CNPJ(E.CPF_CNPJ), E.CPF_CNPJ),",
+                         "              1, 19) CPF_CNPJ", "  FROM KORVA_VEN.ENTIDADE E",
+                         " WHERE E.ID_ENTIDADE = :ID_ENTIDADE"});
+                    entidade.paramByName("ID_ENTIDADE").setValue(id);
+                    entidade.open();
+                    if (entidade.isEmpty()) return;
+                    for (const char* coluna :
+                         {"CODIGO_ENTIDADE", "NOME", "TIPO_ENTIDADE", "CPF_CNPJ"}) {
+                      d.fieldByName(coluna).setValue(entidade.fieldByName(coluna).value());
+                    }
+                  }},
+          .exclui = {.pergunta = kPerguntaExcluirRegistro, .icone = ui::MessageIcon::Confirmation}},
       janela.Garante());
   gradeAutorizacaoXML->botoes(*btnAdicionaXML, *btnExcluiXML);
 }

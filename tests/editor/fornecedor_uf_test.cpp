@@ -27,8 +27,9 @@ class FornecedorUFTest : public EditorTest {
     ASSERT_TRUE(ui::input::click(*e.TabSheet8->b_configurarUF));
   }
   std::int64_t linhas(int empresa) {
-    return scalar("SELECT COUNT(*) FROM korva_ven.parametros_fornecedor_uf WHERE CODIGO_EMPRESA = " +
-                  std::to_string(empresa))
+    return scalar(
+               "SELECT COUNT(*) FROM korva_ven.parametros_fornecedor_uf WHERE CODIGO_EMPRESA = " +
+               std::to_string(empresa))
         .asInteger();
   }
   // A supplier of a state company 1 does not use, with the entity's active flag `ativa`.
@@ -80,10 +81,11 @@ TEST_F(FornecedorUFTest, TheLookupOffersFreeStatesAndAnInactiveSupplierIsRefused
   const Value inativo = fornecedor(0), ativo = fornecedor(1);
   ASSERT_FALSE(inativo.isNull());
   ASSERT_FALSE(ativo.isNull());
-  const Value uf = scalar("SELECT UF FROM korva_mat.fornecedor WHERE CODIGO_FORNECEDOR = " +
-                          ativo.asText());
-  const Value sequencia = scalar("SELECT MAX(ID_PARAMETROS_FORNECEDOR_UF) FROM "
-                                 "korva_ven.parametros_fornecedor_uf");
+  const Value uf =
+      scalar("SELECT UF FROM korva_mat.fornecedor WHERE CODIGO_FORNECEDOR = " + ativo.asText());
+  const Value sequencia = scalar(
+      "SELECT MAX(ID_PARAMETROS_FORNECEDOR_UF) FROM "
+      "korva_ven.parametros_fornecedor_uf");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     noDialogo(e, [&](Dialogo& d) {
       driver->inModal([&](ui::Form&) {

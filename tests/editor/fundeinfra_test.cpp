@@ -183,11 +183,11 @@ TEST_F(FundeinfraTest, AnUnlinkedCostObjectIsRefusedOnlyWithTheUnifiedChart) {
     bool recusado;
   };
   const std::vector<Caso> casos = {
-      {1, "5", true},    // active, not linked to 310202
-      {1, "1", false},   // linked
-      {1, "12", true},   // inactive
-      {0, "5", false},   // no restriction without the unified chart
-      {0, "12", true},   // still not active
+      {1, "5", true},   // active, not linked to 310202
+      {1, "1", false},  // linked
+      {1, "12", true},  // inactive
+      {0, "5", false},  // no restriction without the unified chart
+      {0, "12", true},  // still not active
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.unificado) + " " + c.objeto);
@@ -231,7 +231,7 @@ TEST_F(FundeinfraTest, TheOtherFieldsRefuseUnknownCodesWithTheirMessages) {
     std::unique_ptr<CodeField> TabFaturamento::*campo;
     const char* mensagem;
     MessageIcon icone;
-    bool focoFica;  // else the focus moves on and the label keeps what it showed
+    bool limpaRotulo;  // else the label keeps what it showed
   };
   const std::vector<Caso> casos = {
       {&TabFaturamento::FornecedorFundeinfra, "Fornecedor não encontrado. por favor, verifique!",
@@ -251,16 +251,20 @@ TEST_F(FundeinfraTest, TheOtherFieldsRefuseUnknownCodesWithTheirMessages) {
       SCOPED_TRACE(f.edit.name());
       const std::string mostrado = f.description.caption();
       ASSERT_FALSE(mostrado.empty());
-      EXPECT_EQ(digita(f, "98765", c.mensagem, c.icone), !c.focoFica);
-      EXPECT_EQ(f.edit.focused(), c.focoFica);
-      EXPECT_EQ(f.description.caption(), c.focoFica ? "" : mostrado);
+      EXPECT_FALSE(digita(f, "987", c.mensagem, c.icone));
+      EXPECT_TRUE(f.edit.focused());
+      EXPECT_EQ(f.description.caption(), c.limpaRotulo ? "" : mostrado);
+      // Emptied, the field may be left.
+      ASSERT_TRUE(ui::input::type(f.edit, ""));
+      ASSERT_TRUE(ui::input::leave(f.edit));
     }
     // A plain label empties as soon as its code is blanked, before the edit is left.
-    ASSERT_TRUE(ui::input::type(t.FornecedorFundeinfra->edit, "1"));
+    ASSERT_TRUE(ui::input::type(t.FornecedorFundeinfra->edit, fornecedor.asText()));
     ASSERT_TRUE(ui::input::leave(t.FornecedorFundeinfra->edit));
     ASSERT_FALSE(t.FornecedorFundeinfra->description.caption().empty());
     ASSERT_TRUE(ui::input::type(t.FornecedorFundeinfra->edit, ""));
     EXPECT_TRUE(t.FornecedorFundeinfra->description.caption().empty());
+    EXPECT_TRUE(t.FornecedorFundeinfra->edit.focused());
     fechaSemGravar(e);
   });
 }
@@ -275,13 +279,13 @@ TEST_F(FundeinfraTest, TheLocalCompanyIsOneTheUserMaySee) {
   completo();
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     CodeField& empresa = *aba(e).EmpresaLocalFundeinfra;
-    EXPECT_TRUE(digita(empresa, "2", "Empresa não encontrada. Verifique!", MessageIcon::Error));
-    // A save does not store the refused company.
+    EXPECT_FALSE(digita(empresa, "2", "Empresa não encontrada. Verifique!", MessageIcon::Error));
+    // The save checks the focused code again and stores nothing.
     driver->answer(ModalResult::OK);
-    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+    EXPECT_FALSE(ui::input::click(*e.B_Grava));
     EXPECT_EQ(mensagem().text, "Empresa não encontrada. Verifique!");
     EXPECT_TRUE(e.visible());
-    EXPECT_EQ(armazenado("EMPRESA_LOCAL_FUNDEINFRA", 1), Value(1));
+    EXPECT_EQ(armazenado("EMPRESA_LOCAL_FUNDEINFRA", 1).asText(), "1");
     EXPECT_TRUE(digita(empresa, "3", nullptr));
     EXPECT_FALSE(empresa.description.caption().empty());
     fechaSemGravar(e);

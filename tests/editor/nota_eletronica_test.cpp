@@ -51,9 +51,8 @@ TEST_F(NotaEletronicaTest, TheRecordSetsTheLooksOfTheGroupAndTheServiceBoxAndKee
   const std::vector<Caso> casos = {{1, 1, true}, {1, 2, false}, {0, 1, false}, {0, 2, false}};
   for (const Caso& c : casos) {
     SCOPED_TRACE("NF-e " + std::to_string(c.nfe) + " ambiente " + std::to_string(c.ambiente));
-    altera(4, "UTILIZA_NFE = " + std::to_string(c.nfe) +
-                  ", IDENTIFICACAO_AMBIENTE_NFE = " + std::to_string(c.ambiente) +
-                  ", IMPRIME_NOTA_AVULSA_PAPEL = 1");
+    altera(4, "UTILIZA_NFE = " + std::to_string(c.nfe) + ", IDENTIFICACAO_AMBIENTE_NFE = " +
+                  std::to_string(c.ambiente) + ", IMPRIME_NOTA_AVULSA_PAPEL = 1");
     edita(4, [&](TF_ParametrosVendaDetalhe& e) {
       TabFaturamento& t = pagina(e, "Geral");
       EXPECT_EQ(t.GroupBox17->enabled(), c.nfe == 1);
@@ -68,27 +67,24 @@ TEST_F(NotaEletronicaTest, TheRecordSetsTheLooksOfTheGroupAndTheServiceBoxAndKee
 }
 
 TEST_F(NotaEletronicaTest, TheUsersSwitchesDecideTheServiceBoxOnTheStoredEnvironment) {
-  altera(4, "UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1, IMPRIME_NOTA_AVULSA_PAPEL = 1");
+  altera(4, "UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 2, IMPRIME_NOTA_AVULSA_PAPEL = 1");
   edita(4, [&](TF_ParametrosVendaDetalhe& e) {
     TabFaturamento& t = pagina(e, "Geral");
-    // The transport box re-runs the rule: still production with NF-e, the tick stays.
-    ASSERT_TRUE(ui::input::click(*t.DBCheckBox12));
-    EXPECT_TRUE(t.CB_Imprime_NSServicoFormulario->enabled());
-    EXPECT_EQ(campo("IMPRIME_NOTA_AVULSA_PAPEL").value(), Value(1));
-    // Choosing homologation does not re-run it...
-    ASSERT_TRUE(ui::input::choose(*t.cxDBRadioGroup1, "2 - Homologação"));
-    EXPECT_TRUE(t.CB_Imprime_NSServicoFormulario->enabled());
-    EXPECT_EQ(campo("IMPRIME_NOTA_AVULSA_PAPEL").value(), Value(1));
-    // ...the next switch does, on the environment now in the record.
+    EXPECT_FALSE(t.CB_Imprime_NSServicoFormulario->enabled());
+    // The transport box re-runs the rule for the user: homologation unticks the box.
     ASSERT_TRUE(ui::input::click(*t.DBCheckBox12));
     EXPECT_FALSE(t.CB_Imprime_NSServicoFormulario->enabled());
     EXPECT_EQ(campo("IMPRIME_NOTA_AVULSA_PAPEL").value(), Value(0));
-
+    // Choosing production does not re-run it...
     ASSERT_TRUE(ui::input::choose(*t.cxDBRadioGroup1, "1 - Produção"));
+    EXPECT_FALSE(t.CB_Imprime_NSServicoFormulario->enabled());
+    // ...the next switch does, on the environment now in the record.
     ASSERT_TRUE(ui::input::click(*t.DBCheckBox12));
+    EXPECT_TRUE(t.CB_Imprime_NSServicoFormulario->enabled());
     ASSERT_TRUE(ui::input::click(*t.CB_Imprime_NSServicoFormulario));
     EXPECT_EQ(campo("IMPRIME_NOTA_AVULSA_PAPEL").value(), Value(1));
-    // NF-e off: the group and the box go off, the box unticked.
+
+    // NF-e off: the group and the box go off, the box unticked; on again, both open.
     ASSERT_TRUE(ui::input::click(*t.DBCheckBox47));
     EXPECT_FALSE(t.GroupBox17->enabled());
     EXPECT_FALSE(t.CB_Imprime_NSServicoFormulario->enabled());
@@ -109,11 +105,9 @@ TEST_F(NotaEletronicaTest, AStoredOneLocksItsGroupAndANewRecordChoosesFreely) {
     bool ambienteHabilitado, emissorHabilitado;
   };
   const std::vector<Caso> casos = {
-      {4, 1, 1, false, false},
-      {4, 2, 1, true, false},
-      {4, 1, 2, false, true},
-      {4, 2, 2, true, true},
-      {0, 1, 1, true, true},  // the defaults of a new record are no stored choice
+      {4, 1, 1, false, false}, {4, 2, 1, true, false}, {4, 1, 2, false, true},
+      {4, 2, 2, true, true},   {0, 1, 1, true, true},  // the defaults of a new record are no stored
+                                                       // choice
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.empresa) + ": " + std::to_string(c.ambiente) + "/" +
@@ -200,8 +194,8 @@ TEST_F(NotaEletronicaTest, AContingencyRangeIsCheckedInOrderAndStoresItsQuantity
     EXPECT_EQ(t.DBGrid4->selectedIndex(), 0);
     EXPECT_EQ(q.fieldByName("VENCIDO").value(), Value(0));
     EXPECT_EQ(q.fieldByName("CODIGO_EMPRESA").value(), Value(3));
-    const std::vector<const char*> colunas = {"NUMERO_AUTORIZACAO", "DATA_INICIO",
-                                              "NUMERO_INICIAL", "NUMERO_FINAL"};
+    const std::vector<const char*> colunas = {"NUMERO_AUTORIZACAO", "DATA_INICIO", "NUMERO_INICIAL",
+                                              "NUMERO_FINAL"};
     auto digita = [&](const std::vector<const char*>& valores) {
       for (std::size_t i = 0; i < colunas.size(); ++i) {
         t.DBGrid4->setSelectedIndex(t.DBGrid4->columnOf(colunas[i]));
