@@ -178,7 +178,8 @@ TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(ui::Component* owner,
       &ui::create<TF_ParametrosVendaDetalheCertificadoInspecao>(this, *Q_Certificado_Inspecao);
   F_ParametrosVendaDetalheHistoricoDadosAdicionais =
       &ui::create<TF_ParametrosVendaDetalheHistoricoDadosAdicionais>(this, tabela().connection());
-  F_ParametrosVendaDetalheFornecedorUF = &ui::create<TF_ParametrosVendaDetalheFornecedorUF>(this, *this);
+  F_ParametrosVendaDetalheFornecedorUF =
+      &ui::create<TF_ParametrosVendaDetalheFornecedorUF>(this, *this);
 
   Panel1 = &ui::create<ui::Panel>(this, "Panel1");
   Panel1->setParent(this);
