@@ -233,6 +233,11 @@ void TabFaturamento::criaContingencia() {
     // The row is written as it is posted.
     VerificaEscrita(editor());
   };
+  // A new row is not expired, and says so before it is read back.
+  contingencia.afterInsert = [inicia = std::move(contingencia.afterInsert)](db::Dataset& d) {
+    if (inicia) inicia(d);
+    d.fieldByName("DESCRICAO_VENCIDO").setValue(Value("Não"));
+  };
   // Written: the grid is read-only again.
   contingencia.afterPost = [this, grava = std::move(contingencia.afterPost)](db::Dataset& d) {
     if (grava) grava(d);

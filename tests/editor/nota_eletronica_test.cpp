@@ -127,6 +127,20 @@ TEST_F(NotaEletronicaTest, AStoredOneLocksItsGroupAndANewRecordChoosesFreely) {
   }
 }
 
+TEST_F(NotaEletronicaTest, ARenewedEditorUnlocksBothGroupsForTheNewRecord) {
+  ASSERT_EQ(armazenado("IDENTIFICACAO_AMBIENTE_NFE || '/' || TIPO_EMISSOR", 1), Value("1/1"));
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabFaturamento& t = pagina(e, "Geral");
+    EXPECT_FALSE(t.cxDBRadioGroup1->enabled());
+    EXPECT_FALSE(t.cxDBRadioGroup4->enabled());
+    ASSERT_TRUE(ui::input::click(*e.B_Novo));
+    ASSERT_EQ(lista->MainTable->state(), db::DatasetState::Insert);
+    EXPECT_TRUE(t.cxDBRadioGroup1->enabled());
+    EXPECT_TRUE(t.cxDBRadioGroup4->enabled());
+    fechaSemGravar(e);
+  });
+}
+
 TEST_F(NotaEletronicaTest, TheOwnIssuerIsConfirmedThenFinalAndSefazAsksNothing) {
   ASSERT_EQ(armazenado("TIPO_EMISSOR", 4), Value(2));
   edita(4, [&](TF_ParametrosVendaDetalhe& e) {
@@ -194,6 +208,7 @@ TEST_F(NotaEletronicaTest, AContingencyRangeIsCheckedInOrderAndStoresItsQuantity
     EXPECT_EQ(t.DBGrid4->selectedIndex(), 0);
     EXPECT_EQ(q.fieldByName("VENCIDO").value(), Value(0));
     EXPECT_EQ(q.fieldByName("CODIGO_EMPRESA").value(), Value(3));
+    EXPECT_EQ(q.fieldByName("DESCRICAO_VENCIDO").asText(), "Não");
     const std::vector<const char*> colunas = {"NUMERO_AUTORIZACAO", "DATA_INICIO", "NUMERO_INICIAL",
                                               "NUMERO_FINAL"};
     auto digita = [&](const std::vector<const char*>& valores) {
