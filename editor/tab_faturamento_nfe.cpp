@@ -207,6 +207,8 @@ void TabFaturamento::criaContingencia() {
   janela.portao().registraGradeFilha(*DBGrid4);
 
   contingencia.beforePost = [this](db::Dataset& d) {
+    // The row is written as it is posted.
+    VerificaEscrita(editor());
     struct Exigido {
       const char* coluna;
       const char* mensagem;
@@ -230,8 +232,6 @@ void TabFaturamento::criaContingencia() {
       throw Abort();
     }
     d.fieldByName("QUANTIDADE").setValue(Value(final_ - inicial + 1));
-    // The row is written as it is posted.
-    VerificaEscrita(editor());
   };
   // A new row is not expired, and says so before it is read back.
   contingencia.afterInsert = [inicia = std::move(contingencia.afterInsert)](db::Dataset& d) {
