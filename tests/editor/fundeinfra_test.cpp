@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/tab_faturamento.h"
+#include "platform/ui/keys.h"
 #include "session/server_queries.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -265,6 +266,28 @@ TEST_F(FundeinfraTest, TheOtherFieldsRefuseUnknownCodesWithTheirMessages) {
     ASSERT_TRUE(ui::input::type(t.FornecedorFundeinfra->edit, ""));
     EXPECT_TRUE(t.FornecedorFundeinfra->description.caption().empty());
     EXPECT_TRUE(t.FornecedorFundeinfra->edit.focused());
+    fechaSemGravar(e);
+  });
+}
+
+TEST_F(FundeinfraTest, OnlyTheTaxTypeOpensItsSearchWithF3) {
+  completo();
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabFaturamento& t = aba(e);
+    for (CodeField* f : seis(t)) {
+      SCOPED_TRACE(f->edit.name());
+      const bool abre = f == t.TipoImpostoFundeinfra.get();
+      bool aberta = false;
+      if (abre) {
+        driver->inModal([&](ui::Form&) {
+          aberta = true;
+          EXPECT_EQ(framework::F_PesquisaGlobalXE->ComboBox1->itemIndex(), 1);
+          ASSERT_TRUE(ui::input::click(*framework::F_PesquisaGlobalXE->B_Cancela));
+        });
+      }
+      ASSERT_TRUE(ui::input::key(f->edit, {ui::keys::F3}));
+      EXPECT_EQ(aberta, abre);
+    }
     fechaSemGravar(e);
   });
 }
