@@ -244,10 +244,14 @@ void TF_ParametrosVendaDetalhe::criaDatasets() {
                                 "  FROM KORVA_PCP.PARAMETRO_BALANCA", " WHERE ESTACAO = :p_estacao",
                                 "   AND CODIGO_EMPRESA = :codigo_empresa"});
 
-  Q_ClientesSafeTrace = std::make_unique<db::Dataset>(connection);
-  Q_ClientesSafeTrace->setSqlLines({"SELECT CODIGO_CLIENTE, CGC, RAZAO_SOCIAL",
-                                    "  FROM korva_fin.cliente", " WHERE ATIVO_SAFE_TRACE = 1",
-                                    " ORDER BY RAZAO_SOCIAL"});
+  // A list of the integrations tab's flag grid; the same for every company.
+  Q_ClientesSafeTrace = std::make_unique<ChildDataset>(
+      connection,
+      ChildTable{.name = "Q_ClientesSafeTrace",
+                 .sql = {"SELECT CODIGO_CLIENTE, CGC, RAZAO_SOCIAL", "  FROM korva_fin.cliente",
+                         " WHERE ATIVO_SAFE_TRACE = 1", " ORDER BY RAZAO_SOCIAL"},
+                 .companyParam = {}},
+      [] { return Value(); });
 
   auto empresa = [this] { return tabela().fieldByName("CODIGO_EMPRESA").value(); };
   std::unique_ptr<ChildDataset>* destinos[] = {&Q_AnaliseCredito,

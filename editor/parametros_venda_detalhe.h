@@ -114,7 +114,7 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
   std::unique_ptr<db::DataSource> DS_Empresa;
   std::unique_ptr<db::Dataset> Q_PermiteCamara;
   // The clients enrolled in the Safe Trace integration (the same list for every company).
-  std::unique_ptr<db::Dataset> Q_ClientesSafeTrace;
+  std::unique_ptr<ChildDataset> Q_ClientesSafeTrace;
   // Child tables of the record, each of the record's company.
   std::unique_ptr<ChildDataset> Q_AnaliseCredito;
   std::unique_ptr<ChildDataset> Q_PermissoesControleVida;

@@ -5,6 +5,7 @@
 #include "editor/detalhe_modalidade_frete.h"
 #include "editor/parametros_venda_detalhe.h"
 #include "editor/tab_faturamento.h"
+#include "editor/tab_integracao.h"
 #include "editor/write_point.h"
 #include "framework/pesquisa_global.h"
 #include "platform/core/errors.h"
@@ -436,6 +437,9 @@ void TabFaturamento::criaFrete() {
   dblkModalidadeFrete->setListSource(DS_ModalidadePadrao.get());
   dblkModalidadeFrete->setKeyField("CODIGO_MODALIDADE_FRETE");
   dblkModalidadeFrete->setListField("DESCRICAO");
+  dblkModalidadeFrete->onCloseUp = [j = &janela](ui::Component&) {
+    j->tabRoteirizacao->cbxLayoutIntegracaoCloseUp();
+  };
 
   rgAtribuirModFrete = &ui::create<ui::DBRadioGroup>(&janela, "rgAtribuirModFrete");
   rgAtribuirModFrete->setCaption("Atribuir Modalidade Frete");

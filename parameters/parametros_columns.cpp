@@ -605,6 +605,7 @@ constexpr RecordColumn kColumns[] = {
     lookup("DSC_API_CARGA_TRAFEGUS", "NOME", "IA_TR", "KORVA_MAT.INTEGRACAO_API", "ID_INTEGRACAO_API", "ID_API_CARGA_TRAFEGUS"),
     param("CODIGO_PGR_PADRAO"),
     param("ID_API_RAVEX"),
+    lookup("DSC_API_RAVEX", "NOME", "IA_RX", "KORVA_MAT.INTEGRACAO_API", "ID_INTEGRACAO_API", "ID_API_RAVEX"),
     param("ID_EMPRESA_RAVEX"),
     param("ID_EMBARCADOR_RAVEX"),
     param("ATUALIZAR_COORDENADAS_CLIENTE").onInsert(0),

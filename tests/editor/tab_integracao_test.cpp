@@ -1,0 +1,522 @@
+// The integrations tab over the small demo: the pages and fixed lists, the layout visibility
+// rule, the toll expense, the API names (the Ravex API with a description of its own), the
+// digits-only PGR code, the Safe Trace switch and its client flags, JCOM's stored "0".
+// Demo: companies 1 and 3 route with layout 1; company 1 monitors with "P", 3 and 4 with "R";
+// expense types 101-103 and 108 are credits, 104-107 debits; APIs 3 (PathFind), 4 (Trafegus)
+// and 5 (Ravex 2.0); no client takes part in Safe Trace.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/tab_integracao.h"
+#include "platform/ui/folder_dialog.h"
+#include "platform/ui/headless/folder_dialogs.h"
+#include "platform/ui/keys.h"
+#include "session/server_queries.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace korva::editor::testing {
+namespace {
+
+using ui::MessageIcon;
+using ui::ModalResult;
+
+class TabIntegracaoTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    pastasAntes_ = ui::sharedFolderDialogs();
+    ui::installFolderDialogs(pastas);
+  }
+  void TearDown() override {
+    ui::installFolderDialogs(pastasAntes_);
+    EditorTest::TearDown();
+  }
+
+  TabIntegracao& aba(TF_ParametrosVendaDetalhe& e, const char* pagina) {
+    EXPECT_TRUE(ui::input::page(*e.PageControl1, "Integração"));
+    EXPECT_TRUE(ui::input::page(*e.tabRoteirizacao->PageControl8, pagina));
+    return *e.tabRoteirizacao;
+  }
+  db::Field& campo(const std::string& nome) { return lista->MainTable->fieldByName(nome); }
+  framework::TF_PesquisaGlobalXE& pesquisa() { return *framework::F_PesquisaGlobalXE; }
+  void fechaSemGravar(TF_ParametrosVendaDetalhe& e) {
+    if (lista->MainTable->updatesPending() || RegistroModificado(lista->MainTable.get())) {
+      driver->answer(ModalResult::No);
+    }
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  }
+  static std::vector<std::string> abasVisiveis(TabIntegracao& t) {
+    std::vector<std::string> visiveis;
+    for (ui::TabSheet* p : {t.tbsRavex, t.tbsPathFind, t.tbsTrafegus, t.tbsRavex2}) {
+      if (p->tabVisible()) visiveis.push_back(p->caption());
+    }
+    return visiveis;
+  }
+  static bool importacaoVisivel(TabIntegracao& t) {
+    const bool label = t.CaminhoArquivoImportacao->label.visible();
+    EXPECT_EQ(t.CaminhoArquivoImportacao->edit.visible(), label);
+    EXPECT_EQ(t.CaminhoArquivoImportacao->button.visible(), label);
+    return label;
+  }
+
+  std::shared_ptr<ui::headless::ScriptedFolders> pastas =
+      std::make_shared<ui::headless::ScriptedFolders>();
+
+ private:
+  std::shared_ptr<ui::FolderDialogService> pastasAntes_;
+};
+
+// ---- the tab and its fixed lists
+
+TEST_F(TabIntegracaoTest, TheTabHasItsSixPagesAndTheFixedListsTheirRowsInOrder) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema de Roteirização");
+    std::vector<std::string> paginas;
+    for (ui::TabSheet* p : t.PageControl8->pages()) paginas.push_back(p->caption());
+    EXPECT_EQ(paginas, (std::vector<std::string>{"Sistema de Roteirização", "Sistema Monitoramento",
+                                                 "Safe Trace - Garantia Procedência", "JCOM",
+                                                 "Integração Pré Cadastro Cliente", "Multi CTe"}));
+    EXPECT_EQ(t.cbxLayoutIntegracao->listItems(),
+              (std::vector<std::string>{"Roteirizador", "Roteirizador Visilog", "Pathfind",
+                                        "Ravex 2.0", "Roadnet"}));
+    EXPECT_EQ(t.cmbDistribuicao->listItems(),
+              (std::vector<std::string>{"Distribuição", "Distribuição com gerenciamento de risco",
+                                        "Transfência", "Transferência com gerenciamento de risco",
+                                        "Apenas gerenciamento de risco"}));
+    std::vector<std::string> monitoramento = t.cmbLayoutIntegracao->listItems();
+    std::sort(monitoramento.begin(), monitoramento.end());
+    EXPECT_EQ(monitoramento,
+              (std::vector<std::string>{"PATHFIND", "RAVEX 1.0", "Ravex 2.0", "TRAFEGUS"}));
+    // The stored layouts show by their texts.
+    EXPECT_EQ(t.cbxLayoutIntegracao->text(), "Roteirizador");
+    EXPECT_EQ(t.cmbLayoutIntegracao->text(), "RAVEX 1.0");
+    fechaSemGravar(e);
+  });
+}
+
+// ---- layout visibility rule
+
+TEST_F(TabIntegracaoTest, TheRoutingLayoutShowsItsPanels) {
+  struct Caso {
+    const char* layout;  // nullptr: no value
+    bool webservice, pedagio, apiRavex, exportacao, coordenadas;
+  };
+  const std::vector<Caso> casos = {
+      {"Roteirizador", false, false, false, true, false},
+      {"Roteirizador Visilog", true, false, false, true, false},
+      {"Pathfind", false, true, false, true, true},
+      {"Ravex 2.0", false, false, true, false, false},
+      {"Roadnet", false, false, false, true, false},
+      {nullptr, false, false, false, true, false},
+  };
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema de Roteirização");
+    // The coordinates box is hidden until a layout asks for it.
+    EXPECT_FALSE(t.pnlAtualizaCoordenadasCliente->visible());
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.layout ? c.layout : "(none)");
+      if (c.layout) {
+        ASSERT_TRUE(ui::input::choose(*t.cbxLayoutIntegracao, c.layout));
+      } else {
+        campo("LAYOUT_EXPORTACAO_DADOS").setValue(Value());
+        t.cbxLayoutIntegracaoCloseUp();
+      }
+      EXPECT_EQ(t.pnlWebservice->visible(), c.webservice);
+      EXPECT_EQ(t.pnlDespesaPedagio->visible(), c.pedagio);
+      EXPECT_EQ(t.pnlApiRavex->visible(), c.apiRavex);
+      EXPECT_EQ(t.pnlExportacao->visible(), c.exportacao);
+      EXPECT_EQ(t.pnlAtualizaCoordenadasCliente->visible(), c.coordenadas);
+      EXPECT_TRUE(t.pnlCaminhoImportacao->visible());
+      EXPECT_TRUE(t.pnlRotaPedido->visible());
+    }
+    fechaSemGravar(e);
+  });
+}
+
+TEST_F(TabIntegracaoTest, TheImportPathFollowsRavexMonitoringAndOnlyIt) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema Monitoramento");
+    // Stored "R" with routing layout 1.
+    EXPECT_EQ(abasVisiveis(t), std::vector<std::string>{"Ravex 1.0"});
+    EXPECT_TRUE(importacaoVisivel(t));
+
+    ASSERT_TRUE(ui::input::page(*t.PageControl8, "Sistema de Roteirização"));
+    ASSERT_TRUE(ui::input::choose(*t.cbxLayoutIntegracao, "Roadnet"));
+    EXPECT_FALSE(importacaoVisivel(t));
+
+    // "P" shows its own page and leaves the import path as "R" left it.
+    ASSERT_TRUE(ui::input::page(*t.PageControl8, "Sistema Monitoramento"));
+    ASSERT_TRUE(ui::input::choose(*t.cmbLayoutIntegracao, "PATHFIND"));
+    EXPECT_EQ(abasVisiveis(t), std::vector<std::string>{"PathFind"});
+    EXPECT_EQ(t.pgcLayoutIntegracao->activePage(), t.tbsPathFind);
+    ASSERT_TRUE(ui::input::page(*t.PageControl8, "Sistema de Roteirização"));
+    ASSERT_TRUE(ui::input::choose(*t.cbxLayoutIntegracao, "Roteirizador"));
+    EXPECT_FALSE(importacaoVisivel(t));
+
+    ASSERT_TRUE(ui::input::page(*t.PageControl8, "Sistema Monitoramento"));
+    for (const auto& [texto, pagina] : std::vector<std::pair<const char*, const char*>>{
+             {"TRAFEGUS", "Trafegus"}, {"Ravex 2.0", "Ravex 2.0"}, {"RAVEX 1.0", "Ravex 1.0"}}) {
+      ASSERT_TRUE(ui::input::choose(*t.cmbLayoutIntegracao, texto));
+      EXPECT_EQ(abasVisiveis(t), std::vector<std::string>{pagina});
+    }
+    EXPECT_TRUE(importacaoVisivel(t));
+
+    // Showing the page again applies the rule with what the record holds now.
+    campo("LAYOUT_INTEGRACAO").setValue(Value("T"));
+    ASSERT_TRUE(ui::input::page(*t.PageControl8, "JCOM"));
+    ASSERT_TRUE(ui::input::page(*t.PageControl8, "Sistema Monitoramento"));
+    EXPECT_EQ(abasVisiveis(t), std::vector<std::string>{"Trafegus"});
+    fechaSemGravar(e);
+  });
+}
+
+TEST_F(TabIntegracaoTest, AMonitoringLayoutWithoutValueLeavesTheSubPagesAsTheyWere) {
+  altera(3, "LAYOUT_INTEGRACAO = NULL, LAYOUT_EXPORTACAO_DADOS = 5");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema Monitoramento");
+    EXPECT_EQ(abasVisiveis(t),
+              (std::vector<std::string>{"Ravex 1.0", "PathFind", "Trafegus", "Ravex 2.0"}));
+    EXPECT_TRUE(importacaoVisivel(t));
+    ASSERT_TRUE(ui::input::choose(*t.cmbLayoutIntegracao, "TRAFEGUS"));
+    campo("LAYOUT_INTEGRACAO").setValue(Value());
+    t.cbxLayoutIntegracaoCloseUp();
+    EXPECT_EQ(abasVisiveis(t), std::vector<std::string>{"Trafegus"});
+    fechaSemGravar(e);
+  });
+}
+
+TEST_F(TabIntegracaoTest, TheInvoicingDefaultFreightListAndTheMonitoringTypeRunTheLayoutRule) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = *e.tabRoteirizacao;
+    // Changed behind the lists' backs: only a close-up shows the new layout.
+    campo("LAYOUT_EXPORTACAO_DADOS").setValue(Value(4));
+    EXPECT_TRUE(t.pnlExportacao->visible());
+    ASSERT_TRUE(ui::input::page(*e.PageControl1, "Faturamento"));
+    ui::DBLookupComboBox& modalidade =
+        *dynamic_cast<ui::DBLookupComboBox*>(e.findComponent("dblkModalidadeFrete"));
+    ASSERT_FALSE(modalidade.listItems().empty());
+    modalidade.userSelect(0);
+    EXPECT_FALSE(t.pnlExportacao->visible());
+    EXPECT_TRUE(t.pnlApiRavex->visible());
+
+    campo("LAYOUT_EXPORTACAO_DADOS").setValue(Value(2));
+    aba(e, "Sistema Monitoramento");
+    ASSERT_TRUE(ui::input::choose(*t.cmbDistribuicao, "Transfência"));
+    EXPECT_EQ(campo("TIPO_MONITORAMENTO").asText(), "TRF");
+    EXPECT_TRUE(t.pnlWebservice->visible());
+    fechaSemGravar(e);
+  });
+}
+
+// ---- "Despesa Pedágio"
+
+TEST_F(TabIntegracaoTest, TheTollExpenseTakesCreditTypesOnlyWithTheirKey) {
+  struct Caso {
+    const char* digitado;
+    const char* mensagem;
+    Value descricao, chave;
+  };
+  const std::vector<Caso> casos = {
+      {"999", "Tipo Despesa inválido ou não cadastrado.", Value(), Value()},
+      {"104", "Tipo Despesa inválido. Só é permitido informar um Tipo Despesa de Crédito.", Value(),
+       Value()},
+      {"101", nullptr, Value("Pedágio"), Value(1)},
+      {"", nullptr, Value(), Value()},
+  };
+  altera(3, "LAYOUT_EXPORTACAO_DADOS = 3");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema de Roteirização");
+    CodeField& f = *t.DespesaPedagio;
+    ASSERT_TRUE(t.pnlDespesaPedagio->visible());
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.digitado);
+      campo("DESCRICAO_DESPESA_PEDAGIO").setValue(Value("anterior"));
+      campo("ID_TIPO_DESPESA_PEDAGIO").setValue(Value(99));
+      const std::size_t antes = driver->messages().size();
+      ASSERT_TRUE(ui::input::type(f.edit, c.digitado));
+      if (c.mensagem) driver->answer(ModalResult::OK);
+      EXPECT_EQ(ui::input::leave(f.edit), c.mensagem == nullptr);
+      if (c.mensagem) {
+        ASSERT_EQ(driver->messages().size(), antes + 1);
+        EXPECT_EQ(mensagem().text, c.mensagem);
+        EXPECT_EQ(mensagem().icon, MessageIcon::Warning);
+        EXPECT_TRUE(f.edit.focused());
+      } else {
+        EXPECT_EQ(driver->messages().size(), antes);
+      }
+      EXPECT_EQ(campo("DESCRICAO_DESPESA_PEDAGIO").value(), c.descricao);
+      EXPECT_EQ(campo("ID_TIPO_DESPESA_PEDAGIO").value(), c.chave);
+    }
+    fechaSemGravar(e);
+  });
+}
+
+// ---- API names
+
+TEST_F(TabIntegracaoTest, TheRavexApiHasItsOwnNameAndLeavesTheTrafegusOneAlone) {
+  altera(3, "ID_API_RAVEX = 5, ID_API_CARGA_TRAFEGUS = 4");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema Monitoramento");
+    // Read by the list: each label shows its own API.
+    EXPECT_EQ(campo("DSC_API_RAVEX").asText(), "Ravex 2.0 - Roteirização");
+    EXPECT_EQ(campo("DSC_API_CARGA_TRAFEGUS").asText(), "Trafegus - Monitoramento");
+
+    ASSERT_TRUE(ui::input::choose(*t.cmbLayoutIntegracao, "Ravex 2.0"));
+    driver->inModal([&](ui::Form&) {
+      EXPECT_EQ(pesquisa().ComboBox2->itemIndex(), 0);  // "Iniciado"
+      ASSERT_TRUE(pesquisa().Query1->locate("Código", Value(3)));
+      ASSERT_TRUE(ui::input::click(*pesquisa().B_OK));
+    });
+    ASSERT_TRUE(ui::input::click(t.ApiRavex2->button));
+    EXPECT_EQ(campo("ID_API_RAVEX").asFloat(), 3);
+    EXPECT_EQ(campo("DSC_API_RAVEX").asText(), "PathFind - Cargas");
+    EXPECT_EQ(t.ApiRavex->description.text(), "PathFind - Cargas");
+    EXPECT_EQ(campo("ID_API_CARGA_TRAFEGUS").asFloat(), 4);
+    EXPECT_EQ(campo("DSC_API_CARGA_TRAFEGUS").asText(), "Trafegus - Monitoramento");
+
+    // No F3 on the Ravex fields; an unknown id empties the name without a message.
+    ASSERT_TRUE(ui::input::key(t.ApiRavex2->edit, {ui::keys::F3}));
+    ASSERT_TRUE(ui::input::type(t.ApiRavex2->edit, "999"));
+    EXPECT_TRUE(ui::input::leave(t.ApiRavex2->edit));
+    EXPECT_TRUE(campo("DSC_API_RAVEX").isNull());
+    // An empty id changes nothing.
+    ASSERT_TRUE(ui::input::choose(*t.cmbLayoutIntegracao, "TRAFEGUS"));
+    campo("DSC_API_CARGA_TRAFEGUS").setValue(Value("mantida"));
+    ASSERT_TRUE(ui::input::type(t.ApiTrafegus->edit, ""));
+    EXPECT_TRUE(ui::input::leave(t.ApiTrafegus->edit));
+    EXPECT_EQ(campo("DSC_API_CARGA_TRAFEGUS").asText(), "mantida");
+    EXPECT_TRUE(driver->messages().empty());
+
+    ASSERT_TRUE(ui::input::type(t.ApiTrafegus->edit, "3"));
+    ASSERT_TRUE(ui::input::choose(*t.cmbLayoutIntegracao, "Ravex 2.0"));
+    ASSERT_TRUE(ui::input::type(t.ApiRavex2->edit, "5"));
+    ASSERT_TRUE(ui::input::leave(t.ApiRavex2->edit));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(armazenado("ID_API_RAVEX", 3), Value(5));
+  EXPECT_EQ(armazenado("ID_API_CARGA_TRAFEGUS", 3), Value(3));
+  // Reopened, each label shows its own API again.
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema de Roteirização");
+    EXPECT_EQ(t.ApiRavex->description.text(), "Ravex 2.0 - Roteirização");
+    EXPECT_EQ(t.ApiTrafegus->description.text(), "PathFind - Cargas");
+    fechaSemGravar(e);
+  });
+}
+
+// ---- "Código PGR Padrão"
+
+TEST_F(TabIntegracaoTest, ThePgrCodeTakesDigitsTypedOrPastedAndNothingElse) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema Monitoramento");
+    ASSERT_TRUE(ui::input::choose(*t.cmbLayoutIntegracao, "TRAFEGUS"));
+    DigitsEdit& pgr = *t.dbCodigoPGR_Padrao;
+    ASSERT_TRUE(ui::input::type(pgr, "12a-3 "));
+    EXPECT_EQ(pgr.text(), "123");
+    // The clipboard keys and backspace are not dropped.
+    for (char32_t controle : {char32_t(3), char32_t(22), char32_t(24)}) {
+      char32_t key = controle;
+      pgr.onKeyPress(pgr, key);
+      EXPECT_EQ(key, controle);
+    }
+    ASSERT_TRUE(ui::input::key(pgr, {ui::keys::Back}));
+    EXPECT_EQ(pgr.text(), "12");
+
+    pgr.setSelStart(pgr.text().size());
+    pgr.setSelText("45");
+    EXPECT_EQ(pgr.text(), "1245");
+    pgr.setSelText("6x");
+    EXPECT_EQ(pgr.text(), "1245");
+    pgr.setSelText(" 7");
+    EXPECT_EQ(pgr.text(), "1245");
+    ASSERT_TRUE(ui::input::leave(pgr));
+    EXPECT_EQ(campo("CODIGO_PGR_PADRAO").asText(), "1245");
+    fechaSemGravar(e);
+  });
+}
+
+// ---- folders
+
+TEST_F(TabIntegracaoTest, TheThreeFolderButtonsStoreTheChosenFolderOnlyWhileEditing) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Sistema de Roteirização");
+    struct Pasta {
+      FolderField* campo;
+      const char* coluna;
+    };
+    const std::vector<Pasta> pastasDoTab = {
+        {t.CaminhoArquivoExportacao.get(), "CAMINHO_GRAVACAO_ARQUIVO_EXP"},
+        {t.CaminhoArquivoImportacao.get(), "CAMINHO_IMP_PED_ROTEIRIZADOR"},
+        {t.CaminhoExportacaoXml.get(), "CAMINHO_EXPORTACAO_XML"},
+    };
+    for (const Pasta& p : pastasDoTab) {
+      SCOPED_TRACE(p.coluna);
+      EXPECT_TRUE(p.campo->edit.readOnly());
+      ASSERT_TRUE(ui::input::page(*t.PageControl8, p.campo == t.CaminhoExportacaoXml.get()
+                                                       ? "Sistema Monitoramento"
+                                                       : "Sistema de Roteirização"));
+      campo(p.coluna).setValue(Value("  /srv/antes  "));
+      pastas->answer("/srv/escolhida");
+      ASSERT_TRUE(ui::input::click(p.campo->button));
+      ASSERT_FALSE(pastas->shown().empty());
+      EXPECT_EQ(pastas->shown().back().start, "/srv/antes");
+      EXPECT_EQ(campo(p.coluna).asText(), "/srv/escolhida");
+      pastas->answer(std::nullopt);
+      ASSERT_TRUE(ui::input::click(p.campo->button));
+      EXPECT_EQ(campo(p.coluna).asText(), "/srv/escolhida");
+    }
+    // Any key in the Ravex export path opens its dialog.
+    const std::size_t abertos = pastas->shown().size();
+    pastas->answer("/srv/por-tecla");
+    ASSERT_TRUE(ui::input::key(t.CaminhoExportacaoXml->edit, {U'A'}));
+    EXPECT_EQ(pastas->shown().size(), abertos + 1);
+    EXPECT_EQ(campo("CAMINHO_EXPORTACAO_XML").asText(), "/srv/por-tecla");
+
+    // Not editing: no dialog.
+    lista->MainTable->cancel();
+    const std::size_t antes = pastas->shown().size();
+    ASSERT_TRUE(ui::input::click(t.CaminhoExportacaoXml->button));
+    EXPECT_EQ(pastas->shown().size(), antes);
+    fechaSemGravar(e);
+  });
+}
+
+// ---- Safe Trace
+
+TEST_F(TabIntegracaoTest, TheSafeTraceSwitchSetsLooksOnShowAndClickAndChangesNoColumn) {
+  exec("UPDATE korva_fin.cliente SET ATIVO_SAFE_TRACE = 1 WHERE CODIGO_CLIENTE IN (4, 9)");
+  for (int integra : {0, 1}) {
+    SCOPED_TRACE(integra);
+    altera(3, "INTEGRA_SAFE_TRACE = " + std::to_string(integra) +
+                  ", USUARIO_SAFE_TRACE = 'u', HOST_SAFE_TRACE = 'h'");
+    edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+      TabIntegracao& t = aba(e, "Safe Trace - Garantia Procedência");
+      auto confere = [&](bool ligado) {
+        for (ui::Control* c : std::vector<ui::Control*>{
+                 t.edtHostSafeTrace, &t.UrlSafeTrace->edit, t.edtUsuarioSafeTrace,
+                 &t.SenhaSafeTrace->edit, &t.DestinatarioSafeTrace->edit,
+                 &t.AutoTextoSafeTrace->edit}) {
+          SCOPED_TRACE(c->name());
+          EXPECT_EQ(c->readOnly(), !ligado);
+          EXPECT_EQ(c->color(), ligado ? ui::Color::Window : ui::Color::ButtonFace);
+        }
+        EXPECT_EQ(t.AutoTextoSafeTrace->button.enabled(), ligado);
+        EXPECT_EQ(t.btnIncluirClienteSafeTrace->enabled(), ligado);
+        EXPECT_EQ(t.btnExcluirClienteSafeTrace->enabled(), ligado);
+        EXPECT_EQ(t.grdClientesSafeTrace->rowCount(), ligado ? 2 : 0);
+      };
+      confere(integra == 1);
+      EXPECT_FALSE(RegistroModificado(lista->MainTable.get()));
+      ASSERT_TRUE(ui::input::click(*t.ckbRealizaIntegracaoSafeTrace));
+      confere(integra == 0);
+      // Switching off leaves the columns to the save.
+      EXPECT_EQ(campo("USUARIO_SAFE_TRACE").asText(), "u");
+      EXPECT_EQ(campo("HOST_SAFE_TRACE").asText(), "h");
+      fechaSemGravar(e);
+    });
+  }
+}
+
+TEST_F(TabIntegracaoTest, SafeTraceClientsAreCommittedAtOnceAndSurviveACancelledEdit) {
+  altera(3, "INTEGRA_SAFE_TRACE = 1");
+  const Value cliente = scalar(
+      "SELECT CODIGO_CLIENTE FROM korva_fin.cliente WHERE RAZAO_SOCIAL = "
+      "(SELECT MIN(RAZAO_SOCIAL) FROM korva_fin.cliente)");
+  ASSERT_FALSE(cliente.isNull());
+  const auto ativo = [&](const Value& c) {
+    return scalar("SELECT ATIVO_SAFE_TRACE FROM korva_fin.cliente WHERE CODIGO_CLIENTE = " +
+                  c.asText());
+  };
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Safe Trace - Garantia Procedência");
+    EXPECT_EQ(t.grdClientesSafeTrace->rowCount(), 0);
+    // Exclude with no current row does nothing (no question).
+    ASSERT_TRUE(ui::input::click(*t.btnExcluirClienteSafeTrace));
+    EXPECT_TRUE(driver->messages().empty());
+
+    const Value candidatos = scalar("SELECT COUNT(*) FROM korva_fin.cliente");
+    driver->inModal([&](ui::Form&) {
+      EXPECT_EQ(pesquisa().ComboBox1->itemIndex(), 2);  // "Razão Social"
+      EXPECT_EQ(pesquisa().ComboBox2->itemIndex(), 1);  // "Finalizado"
+      EXPECT_EQ(pesquisa().Query1->recordCount(), candidatos.asFloat());
+      ASSERT_TRUE(pesquisa().Query1->locate("Código", cliente));
+      ASSERT_TRUE(ui::input::click(*pesquisa().B_OK));
+    });
+    ASSERT_TRUE(ui::input::click(*t.btnIncluirClienteSafeTrace));
+    EXPECT_EQ(t.grdClientesSafeTrace->rowCount(), 1);
+    EXPECT_EQ(ativo(cliente), Value(1));
+    EXPECT_FALSE(session->connection().inTransaction());
+    // Enrolled clients leave the include list.
+    driver->inModal([&](ui::Form&) {
+      EXPECT_EQ(pesquisa().Query1->recordCount(), candidatos.asFloat() - 1);
+      ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela));
+    });
+    ASSERT_TRUE(ui::input::click(*t.btnIncluirClienteSafeTrace));
+    fechaSemGravar(e);
+  });
+  EXPECT_EQ(ativo(cliente), Value(1));
+
+  // Another company lists it too; "Não" keeps it, "Sim" takes it out at once.
+  altera(4, "INTEGRA_SAFE_TRACE = 1");
+  edita(4, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Safe Trace - Garantia Procedência");
+    ASSERT_EQ(t.grdClientesSafeTrace->rowCount(), 1);
+    driver->answer(ModalResult::No);
+    ui::input::click(*t.btnExcluirClienteSafeTrace);
+    EXPECT_EQ(mensagem().text, "Deseja excluir o Cliente selecionado?");
+    EXPECT_EQ(ativo(cliente), Value(1));
+    driver->answer(ModalResult::Yes);
+    ASSERT_TRUE(ui::input::click(*t.btnExcluirClienteSafeTrace));
+    EXPECT_EQ(t.grdClientesSafeTrace->rowCount(), 0);
+    EXPECT_EQ(ativo(cliente), Value(0));
+    fechaSemGravar(e);
+  });
+}
+
+class TabIntegracaoConsultaTest : public TabIntegracaoTest {
+ protected:
+  TabIntegracaoConsultaTest() { usuario = "consulta"; }
+};
+
+TEST_F(TabIntegracaoConsultaTest, AUserWithoutUpdatePermissionChangesNoSafeTraceClient) {
+  exec("UPDATE korva_fin.cliente SET ATIVO_SAFE_TRACE = 1 WHERE CODIGO_CLIENTE = 4");
+  exec("UPDATE korva_ven.parametros SET INTEGRA_SAFE_TRACE = 1 WHERE CODIGO_EMPRESA = 1");
+  lista->btnLocalizaClick(*lista);
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "Safe Trace - Garantia Procedência");
+    EXPECT_EQ(t.grdClientesSafeTrace->rowCount(), 1);
+    EXPECT_FALSE(t.btnIncluirClienteSafeTrace->enabled());
+    EXPECT_FALSE(t.btnExcluirClienteSafeTrace->enabled());
+    // A rule run again (as the show does) does not unlock them.
+    t.RegraSafeTrace(true);
+    EXPECT_FALSE(t.btnIncluirClienteSafeTrace->enabled());
+    EXPECT_FALSE(t.btnExcluirClienteSafeTrace->enabled());
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM korva_fin.cliente WHERE ATIVO_SAFE_TRACE = 1"), Value(1));
+}
+
+// ---- JCOM
+
+TEST_F(TabIntegracaoTest, JcomClientIntegrationShowsNoItemForTheStoredZeroAndKeepsIt) {
+  altera(3, "INTEGRACAO_CLIENTE_JCOM = '0'");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "JCOM");
+    EXPECT_EQ(t.rgIntegracaoClienteJCOM->itemIndex(), -1);
+    ASSERT_TRUE(ui::input::click(*t.chkAgrupaPedidosJCOM));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(armazenado("INTEGRACAO_CLIENTE_JCOM", 3), Value("0"));
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = aba(e, "JCOM");
+    ASSERT_TRUE(ui::input::choose(*t.rgIntegracaoClienteJCOM, "Integrar direto na Entidade"));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(armazenado("INTEGRACAO_CLIENTE_JCOM", 3), Value("E"));
+}
+
+}  // namespace
+}  // namespace korva::editor::testing
