@@ -291,7 +291,15 @@ void CodeField::Exit() {
     if (d.key == CodeKey::UserName) escreve(d.codeColumn, row->key);
     lembrado_ = codigo;
   }
-  if (d.check) d.check(*this, row ? row->description : Value());
+  if (d.check) {
+    try {
+      d.check(*this, row ? row->description : Value());
+    } catch (...) {
+      // A code its own checks refused was not processed: leaving it again checks it again.
+      lembrado_ = Value();
+      throw;
+    }
+  }
   segue();
 }
 

@@ -139,8 +139,8 @@ struct CodeFieldDefinition {
 
   // The exit check does nothing while the record is neither being edited nor inserted.
   bool onlyWhileEditing = false;
-  // No query while the code equals the last one read successfully (at first, the record's
-  // code when it was shown).
+  // No query while the code equals the last one read successfully, its own checks passed (at
+  // first, the record's code when it was shown).
   bool skipWhenUnchanged = false;
   std::vector<Requirement> requirements{};
 

@@ -194,6 +194,7 @@ TabIntegracao::TabIntegracao(TF_ParametrosVendaDetalhe& editor)
   criaMonitoramento();
   criaSafeTrace();
   criaJCOM();
+  criaPreCadastro();
 }
 
 TabIntegracao::~TabIntegracao() = default;

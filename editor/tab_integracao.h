@@ -34,7 +34,7 @@ class TabIntegracao : public EditorTab {
 
   // Rules that the shell runs; each acts once the controls it needs are on this tab.
   // Show: the session user's staff row.
-  void ReabrePermissaoUsuario() {}
+  void ReabrePermissaoUsuario();
   // Show of a new record: the routing layout "Roteirizador".
   void SelecionaLayoutRoteirizador();
   // Show: the integration layouts.
@@ -135,11 +135,37 @@ class TabIntegracao : public EditorTab {
   ui::DBCheckBox* chkAgrupaPedidosJCOM = nullptr;
   ui::DBRadioGroup* rgIntegracaoClienteJCOM = nullptr;
 
+  // ---- "Integração Pré Cadastro Cliente"
+  // The session user's staff row (`VISUALIZAR_REGIOES`: every region, else only granted ones).
+  std::unique_ptr<db::Dataset> Q_PermissaoUsuario;
+  // The sales channel of a client type and service type.
+  std::unique_ptr<db::Dataset> Q_BuscaCanalVendas;
+  ui::GroupBox* grbPreCadastro = nullptr;
+  std::unique_ptr<CodeField> Agente;        // edtAgente
+  std::unique_ptr<CodeField> RegiaoVenda;   // edtRegiaoVenda
+  std::unique_ptr<CodeField> TipoCadastro;  // DBEdittipocadastro
+  ui::GroupBox* grbInformacoesComerciais = nullptr;
+  std::unique_ptr<CodeField> TipoCliente;  // edtTipoCliente
+  ui::DBText* lblDetalheTipoCliente = nullptr;
+  std::unique_ptr<CodeField> Tamanho;
+  std::unique_ptr<CodeField> TipoAtendimento;  // edtTipoAtendimento
+  std::unique_ptr<CodeField> Metragem;
+  std::unique_ptr<CodeField> Funcionarios;
+  std::unique_ptr<CodeField> Nivel;
+  std::unique_ptr<CodeField> PublicoVendas;
+  ui::DBText* lblCanalVendas = nullptr;
+  ui::DBRadioGroup* rgBandejado = nullptr;
+
  private:
   void criaRoteirizacao();
   void criaMonitoramento();
   void criaSafeTrace();
   void criaJCOM();
+  void criaPreCadastro();
+  // The client type's sales channel for the record's service type; none clears it.
+  void BuscaCanalVendas();
+  // The service type's first item row into the record; refuses a type without items.
+  void CopiaItensTipoAtendimento();
   void MostraSubPaginaMonitoramento(ui::TabSheet* pagina);
   void MostraCaminhoImportacao(bool visivel);
 

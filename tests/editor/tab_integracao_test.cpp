@@ -520,3 +520,247 @@ TEST_F(TabIntegracaoTest, JcomClientIntegrationShowsNoItemForTheStoredZeroAndKee
 
 }  // namespace
 }  // namespace korva::editor::testing
+
+namespace korva::editor::testing {
+namespace {
+
+// ---- "Integração Pré Cadastro Cliente"
+// Demo: client types 1-6 (2 has no channel rows and its own channel 1; 1 has rows for service
+// types 2 (channel 2) and 3; 6 only for 3 (channel 4)); service types 1-3 have items, 4 none.
+// Every record holds client type 1 and service type 1.
+
+class PreCadastroTest : public TabIntegracaoTest {
+ protected:
+  TabIntegracao& preCadastro(TF_ParametrosVendaDetalhe& e) {
+    return aba(e, "Integração Pré Cadastro Cliente");
+  }
+  // Types the code and leaves; `texto` is the message expected (answered OK), or none.
+  bool digita(CodeField& f, const std::string& codigo, const char* texto = nullptr) {
+    const std::size_t antes = driver->messages().size();
+    EXPECT_TRUE(ui::input::type(f.edit, codigo));
+    if (texto) driver->answer(ModalResult::OK);
+    const bool saiu = ui::input::leave(f.edit);
+    if (texto) {
+      EXPECT_EQ(driver->messages().size(), antes + 1);
+      if (driver->messages().size() > antes) {
+        EXPECT_EQ(mensagem().text, texto);
+      }
+    } else {
+      EXPECT_EQ(driver->messages().size(), antes);
+    }
+    return saiu;
+  }
+};
+
+TEST_F(PreCadastroTest, TheSalesChannelComesFromTheClientTypeAndTheServiceType) {
+  struct Caso {
+    const char *tipoCliente, *atendimento;
+    Value canal;
+    const char* descricao;
+  };
+  const std::vector<Caso> casos = {
+      {"2", "1", Value(1), "Varejo"},       // no channel rows: the type's own channel
+      {"6", "1", Value(), nullptr},         // rows only for other service types: none
+      {"6", "3", Value(4), "Key Account"},  // the row of the service type
+      {"1", "2", Value(2), "Atacado"},      //
+      {"1", "1", Value(), nullptr},         //
+  };
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = preCadastro(e);
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.tipoCliente) + "/" + c.atendimento);
+      EXPECT_TRUE(digita(*t.TipoAtendimento, ""));
+      EXPECT_TRUE(campo("ID_CANAL_VENDAS").isNull());
+      EXPECT_TRUE(digita(*t.TipoCliente, c.tipoCliente));
+      EXPECT_TRUE(digita(*t.TipoAtendimento, c.atendimento));
+      EXPECT_EQ(campo("ID_CANAL_VENDAS").value(), c.canal);
+      EXPECT_EQ(t.lblCanalVendas->text(), c.descricao ? c.descricao : "");
+    }
+    // With a service type, the client type derives the channel itself.
+    EXPECT_TRUE(digita(*t.TipoCliente, "2"));
+    EXPECT_EQ(campo("ID_CANAL_VENDAS").value(), Value(1));
+    fechaSemGravar(e);
+  });
+}
+
+TEST_F(PreCadastroTest, TheServiceTypeCopiesItsItemsAndRefusesWhatItCannotRead) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = preCadastro(e);
+    EXPECT_TRUE(digita(*t.TipoAtendimento, "2"));
+    EXPECT_EQ(campo("DESCRICAO_TIPO_ATENDIMENTO").asText(), "Televendas");
+    EXPECT_EQ(campo("ID_CLIENTE_METRAGEM").value(), Value(2));
+    EXPECT_EQ(campo("ID_CLIENTE_FUNCIONARIOS").value(), Value(1));
+    EXPECT_EQ(campo("ID_CLIENTE_NIVEIS").value(), Value(2));
+    EXPECT_EQ(campo("BANDEJADO").asText(), "0");
+    EXPECT_EQ(campo("DESCRICAO_CLIENTE_METRAGEM").asText(), "De 101 a 300 m²");
+    EXPECT_EQ(campo("DESCRICAO_CLIENTE_FUNCIONARIO").asText(), "Até 5 funcionários");
+    EXPECT_EQ(campo("DESCRICAO_NIVEIS").asText(), "Prata");
+    EXPECT_EQ(t.rgBandejado->itemIndex(), 0);
+
+    // A floor area the service type does not list is refused.
+    EXPECT_FALSE(
+        digita(*t.Metragem, "4", "Metragem Cliente não Cadastrada para este Tipo de Atendimento!"));
+    EXPECT_TRUE(t.Metragem->edit.focused());
+    EXPECT_TRUE(digita(*t.Metragem, "2"));
+
+    // Unknown, or without items: refused, and refused again when left a second time.
+    for (const auto& [codigo, texto] : std::vector<std::pair<const char*, const char*>>{
+             {"99", "Tipo Atendimento não Cadastrado!"},
+             {"4", "Itens do Tipo de Atendimento não Cadastrado!"}}) {
+      SCOPED_TRACE(codigo);
+      EXPECT_FALSE(digita(*t.TipoAtendimento, codigo, texto));
+      EXPECT_TRUE(t.TipoAtendimento->edit.focused());
+      EXPECT_FALSE(digita(*t.TipoAtendimento, codigo, texto));
+      EXPECT_EQ(campo("ID_CLIENTE_METRAGEM").value(), Value(2));
+    }
+
+    // Emptied: items, their descriptions and the channel go.
+    campo("ID_CANAL_VENDAS").setValue(Value(2));
+    EXPECT_TRUE(digita(*t.TipoAtendimento, ""));
+    for (const char* coluna :
+         {"ID_CLIENTE_METRAGEM", "ID_CLIENTE_FUNCIONARIOS", "ID_CLIENTE_NIVEIS", "ID_CANAL_VENDAS",
+          "DESCRICAO_CANAL_VENDAS", "DESCRICAO_CLIENTE_METRAGEM", "DESCRICAO_NIVEIS"}) {
+      EXPECT_TRUE(campo(coluna).isNull() || campo(coluna).asText().empty()) << coluna;
+    }
+    // The items need a service type, to search and to leave.
+    EXPECT_FALSE(digita(*t.Nivel, "1", "É Necessário Informar o Tipo de Atendimento!"));
+    EXPECT_TRUE(t.Nivel->edit.focused());
+    driver->answer(ModalResult::OK);
+    ASSERT_TRUE(ui::input::type(t.Nivel->edit, ""));
+    ui::input::click(t.Funcionarios->button);
+    EXPECT_EQ(mensagem().text, "É Necessário Informar o Tipo de Atendimento!");
+    EXPECT_TRUE(t.TipoAtendimento->edit.focused());
+
+    // No client type: the service type is refused and the focus goes to the client type.
+    EXPECT_TRUE(digita(*t.TipoCliente, ""));
+    EXPECT_FALSE(digita(*t.TipoAtendimento, "1", "É Necessário informar o Tipo de Cliente!"));
+    EXPECT_TRUE(t.TipoCliente->edit.focused());
+    fechaSemGravar(e);
+  });
+}
+
+TEST_F(PreCadastroTest, TheRememberedTypesBelongToTheOpenRecord) {
+  altera(4, "SEQUENCIAL_TIPO_CLIENTE = 3, ID_TIPO_ATENDIMENTO = 3");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = preCadastro(e);
+    EXPECT_TRUE(digita(*t.TipoCliente, "2"));
+    EXPECT_EQ(campo("SEQUENCIAL_TIPO_CLIENTE").value(), Value(2));
+    EXPECT_TRUE(digita(*t.TipoAtendimento, "2"));
+    // A refused code is checked again each time it is left.
+    EXPECT_FALSE(digita(*t.TipoCliente, "99", "Tipo Cliente não Cadastrado!"));
+    EXPECT_FALSE(digita(*t.TipoCliente, "99", "Tipo Cliente não Cadastrado!"));
+    EXPECT_EQ(campo("SEQUENCIAL_TIPO_CLIENTE").value(), Value(2));
+    EXPECT_TRUE(digita(*t.TipoCliente, "2"));
+    // Leaving the unchanged valid code reads nothing.
+    campo("DESCRICAO_TIPO_CLIENTE").setValue(Value("sem leitura"));
+    EXPECT_TRUE(digita(*t.TipoCliente, "2"));
+    EXPECT_EQ(campo("DESCRICAO_TIPO_CLIENTE").asText(), "sem leitura");
+    fechaSemGravar(e);
+  });
+  // The codes processed in company 3 mean nothing to company 4's record.
+  edita(4, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = preCadastro(e);
+    EXPECT_TRUE(digita(*t.TipoCliente, "2"));
+    EXPECT_EQ(campo("SEQUENCIAL_TIPO_CLIENTE").value(), Value(2));
+    EXPECT_EQ(campo("DESCRICAO_TIPO_CLIENTE").asText(), "Açougue");
+    EXPECT_TRUE(digita(*t.TipoAtendimento, "2"));
+    EXPECT_EQ(campo("DESCRICAO_TIPO_ATENDIMENTO").asText(), "Televendas");
+    EXPECT_EQ(campo("ID_CLIENTE_METRAGEM").value(), Value(2));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(armazenado("SEQUENCIAL_TIPO_CLIENTE", 4), Value(2));
+  EXPECT_EQ(armazenado("ID_TIPO_ATENDIMENTO", 4), Value(2));
+}
+
+TEST_F(PreCadastroTest, AgentAndRegionAreReportedButLetTheFocusGo) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = preCadastro(e);
+    // The demo's region is not one of the agent's: emptied, it is not checked while the agent
+    // changes.
+    EXPECT_TRUE(digita(*t.RegiaoVenda, ""));
+    const Value agente = campo("CODIGO_REPRESENTANTE").value();
+    EXPECT_TRUE(
+        digita(*t.Agente, "987654", "ATENÇÃO! Agente não localizado. Por favor verifique."));
+    EXPECT_EQ(mensagem().icon, MessageIcon::Error);
+    EXPECT_EQ(campo("CODIGO_REPRESENTANTE").asText(), "987654");
+    EXPECT_TRUE(campo("NOME_FANTASIA_AGENTE").isNull());
+    EXPECT_TRUE(digita(*t.Agente, agente.asText()));
+    EXPECT_FALSE(campo("NOME_FANTASIA_AGENTE").isNull());
+
+    // A region of another agent is not found for this one.
+    const Value alheia = scalar(
+        "SELECT MIN(SEQUENCIAL_REGIAO_VENDA) FROM korva_fin.regiao_venda R WHERE NOT EXISTS "
+        "(SELECT 1 FROM korva_fin.regiao_representante RR WHERE RR.SEQUENCIAL_REGIAO_VENDA = "
+        "R.SEQUENCIAL_REGIAO_VENDA AND RR.CODIGO_REPRESENTANTE = " +
+        agente.asText() + ")");
+    ASSERT_FALSE(alheia.isNull());
+    EXPECT_TRUE(digita(*t.RegiaoVenda, alheia.asText(),
+                       "ATENÇÃO! Região de Venda não localizado. Por favor verifique."));
+    EXPECT_TRUE(campo("DESCRICAO_REGIAO_VENDA").isNull());
+    EXPECT_EQ(campo("SEQUENCIAL_REGIAO_VENDA").asText(), alheia.asText());
+    const Value propria = scalar(
+        "SELECT MIN(SEQUENCIAL_REGIAO_VENDA) FROM korva_fin.regiao_representante WHERE "
+        "CODIGO_REPRESENTANTE = " +
+        agente.asText());
+    EXPECT_TRUE(digita(*t.RegiaoVenda, propria.asText()));
+    EXPECT_FALSE(campo("DESCRICAO_REGIAO_VENDA").isNull());
+    fechaSemGravar(e);
+  });
+}
+
+TEST_F(PreCadastroTest, TheRegionSearchBindsTheRecordsAgentWhateverTheEditShows) {
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = preCadastro(e);
+    const Value agente = campo("CODIGO_REPRESENTANTE").value();
+    const Value regioes =
+        scalar("SELECT COUNT(*) FROM korva_fin.regiao_representante WHERE CODIGO_REPRESENTANTE = " +
+               agente.asText());
+    ASSERT_GT(regioes.asFloat(), 0);
+    EXPECT_TRUE(digita(*t.RegiaoVenda, ""));
+    // Text that is not a number never reaches the statement.
+    t.Agente->edit.setText("0 OR 1=1");
+    driver->inModal([&](ui::Form&) {
+      EXPECT_EQ(pesquisa().Query1->recordCount(), regioes.asFloat());
+      ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela));
+    });
+    ASSERT_TRUE(ui::input::click(t.RegiaoVenda->button));
+    // No agent: agent 0, which has no region.
+    campo("CODIGO_REPRESENTANTE").setValue(Value());
+    driver->inModal([&](ui::Form&) {
+      EXPECT_EQ(pesquisa().Query1->recordCount(), 0);
+      ASSERT_TRUE(ui::input::click(*pesquisa().B_Cancela));
+    });
+    ASSERT_TRUE(ui::input::click(t.RegiaoVenda->button));
+    fechaSemGravar(e);
+  });
+}
+
+TEST_F(PreCadastroTest, AUserWhoMayNotSeeEveryRegionFindsOnlyTheGrantedOnes) {
+  // Agent 3 has the regions 31 to 33 of company 3 and 21 of company 2; only 21 is granted.
+  exec("UPDATE korva_rh.funcionario SET VISUALIZAR_REGIOES = 0 WHERE USERNAME = 'DEMO'");
+  exec(
+      "INSERT INTO korva_fin.regiao_usuario (SEQUENCIAL_REGIAO_VENDA, USUARIO) VALUES (21, "
+      "'DEMO')");
+  altera(3, "CODIGO_REPRESENTANTE = 3, SEQUENCIAL_REGIAO_VENDA = NULL");
+  ASSERT_EQ(scalar("SELECT COUNT(*) FROM korva_fin.regiao_representante WHERE "
+                   "CODIGO_REPRESENTANTE = 3"),
+            Value(4));
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = preCadastro(e);
+    driver->inModal([&](ui::Form&) {
+      EXPECT_EQ(pesquisa().Query1->recordCount(), 1);
+      EXPECT_EQ(pesquisa().Query1->fieldByName("Região").asFloat(), 21);
+      ASSERT_TRUE(ui::input::click(*pesquisa().B_OK));
+    });
+    ASSERT_TRUE(ui::input::click(t.RegiaoVenda->button));
+    EXPECT_EQ(campo("SEQUENCIAL_REGIAO_VENDA").asFloat(), 21);
+    EXPECT_FALSE(campo("DESCRICAO_REGIAO_VENDA").isNull());
+    EXPECT_TRUE(digita(*t.RegiaoVenda, "31",
+                       "ATENÇÃO! Região de Venda não localizado. Por favor verifique."));
+    EXPECT_TRUE(digita(*t.RegiaoVenda, ""));
+    fechaSemGravar(e);
+  });
+}
+
+}  // namespace
+}  // namespace korva::editor::testing
