@@ -195,6 +195,7 @@ TabIntegracao::TabIntegracao(TF_ParametrosVendaDetalhe& editor)
   criaSafeTrace();
   criaJCOM();
   criaPreCadastro();
+  criaMultiCTe();
 }
 
 TabIntegracao::~TabIntegracao() = default;

@@ -4,6 +4,7 @@
 // Multi CTe. The tab only records settings; no exchange with these systems happens here.
 
 #include <memory>
+#include <optional>
 
 #include "editor/child_grids.h"
 #include "editor/code_field.h"
@@ -11,6 +12,7 @@
 #include "editor/editor_tab.h"
 #include "editor/secret_field.h"
 #include "editor/text_checks.h"
+#include "parameters/contas_contabeis.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/data_controls.h"
 #include "platform/ui/grids.h"
@@ -47,12 +49,12 @@ class TabIntegracao : public EditorTab {
   void AbreMonitoramento();
   // Show: the Safe Trace switch.
   void RegraSafeTrace(bool ativo);
-  // Show: the Multi CTe switch.
-  void RegraMultiCTe() {}
+  // Show: the Multi CTe switch (looks only).
+  void RegraMultiCTe();
   // Save: the Multi CTe categories; false stops the save.
-  bool ValidaCategoriasMultiCTe() { return true; }
+  bool ValidaCategoriasMultiCTe();
   // Save: the Multi CTe account and cost object; false stops the save.
-  bool ValidaContaMultiCTe() { return true; }
+  bool ValidaContaMultiCTe();
 
   ui::PageControl* PageControl8 = nullptr;
   ui::TabSheet* TabSheet1 = nullptr;                      // "Sistema de Roteirização"
@@ -156,12 +158,28 @@ class TabIntegracao : public EditorTab {
   ui::DBText* lblCanalVendas = nullptr;
   ui::DBRadioGroup* rgBandejado = nullptr;
 
+  // ---- "Multi CTe"
+  ui::DBCheckBox* ckbAtivarIntegracaoMultiCTe = nullptr;
+  std::unique_ptr<CodeField> ApiMultiCTe;  // edtAPIIntegracaoMultiCTe
+  ui::DBEdit* edtCodigoFilialIntegracaoMultiCTe = nullptr;
+  std::unique_ptr<CodeField> CategoriaCTe;              // dbeCategoriaCTe
+  std::unique_ptr<CodeField> CategoriaCTeComplementar;  // dbeCategoriaCTeComplementar
+  ui::GroupBox* grbDistribuicaoFinanceira = nullptr;
+  std::unique_ptr<CodeField> ContaMultiCTe;        // dbeContaContabilMultiCteDistribuicaoFinanceira
+  std::unique_ptr<CodeField> ObjetoCustoMultiCTe;  // dbeObjetoCustoMultiCteDistribuicaoFinanceira
+
  private:
   void criaRoteirizacao();
   void criaMonitoramento();
   void criaSafeTrace();
   void criaJCOM();
   void criaPreCadastro();
+  void criaMultiCTe();
+  // The Multi CTe account of the record's company (or its head office), among those finance
+  // may use; nullopt when the column is empty or no such account exists.
+  std::optional<parameters::ContaContabil> ContaMultiCTeDoRegistro() const;
+  // Selects the Multi CTe page and focuses `edit` when it can take the focus.
+  void FocaMultiCTe(ui::Control& edit);
   // The client type's sales channel for the record's service type; none clears it.
   void BuscaCanalVendas();
   // The service type's first item row into the record; refuses a type without items.
@@ -172,6 +190,7 @@ class TabIntegracao : public EditorTab {
   std::unique_ptr<db::DataSource> DS_ClientesSafeTrace;
   std::unique_ptr<ChildGrid> clientesSafeTrace_;
   std::unique_ptr<DependentControls> safeTrace_;
+  std::unique_ptr<DependentControls> multiCTe_;
 };
 
 }  // namespace korva::editor

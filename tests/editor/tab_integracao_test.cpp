@@ -764,3 +764,192 @@ TEST_F(PreCadastroTest, AUserWhoMayNotSeeEveryRegionFindsOnlyTheGrantedOnes) {
 
 }  // namespace
 }  // namespace korva::editor::testing
+
+namespace korva::editor::testing {
+namespace {
+
+// ---- "Multi CTe"
+// Demo: head offices 1 and 4 keep a chart each with the same numbers (company 3 is a branch of
+// 1); 310202 has cost centres and two linked objects, 210201 no cost centre; the unified chart
+// is on. The session's company is 1.
+
+constexpr const char* kContaNaoEncontrada = "Conta Contábil não encontrada, por favor, verifique";
+
+class MultiCTeTest : public PreCadastroTest {
+ protected:
+  TabIntegracao& multi(TF_ParametrosVendaDetalhe& e) { return aba(e, "Multi CTe"); }
+  void ligaMultiCTe(int empresa, const std::string& conta) {
+    altera(empresa,
+           "ATIVAR_INTEGRACAO_MULTI_CTE = 1, MULTICTE_CATEGORIA = 3, MULTICTE_COMP_CATEGORIA = 5, "
+           "CODIGO_FILIAL_INTEG_MULTI_CTE = 101, ID_INTEGRACAO_API_MULTI_CTE = 6, "
+           "MULTICTE_CONTA_CONTABIL = " +
+               conta + ", MULTICTE_OBJETO_CUSTO = NULL");
+  }
+};
+
+TEST_F(MultiCTeTest, AnAccountIsLookedUpInTheRecordsCompanyNotTheSessions) {
+  // 310201 is usable in company 1's chart only.
+  exec(
+      "UPDATE korva_fis.conta_contabil SET ATIVA = 0 WHERE CODIGO_EMPRESA = 4 AND CONTA = "
+      "310201");
+  ligaMultiCTe(4, "210201");
+  edita(4, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = multi(e);
+    EXPECT_FALSE(digita(*t.ContaMultiCTe, "310201", kContaNaoEncontrada));
+    EXPECT_TRUE(t.ContaMultiCTe->edit.focused());
+    EXPECT_EQ(campo("MULTICTE_CONTA_CONTABIL").asText(), "310201");
+    EXPECT_TRUE(campo("DESCR_CONTA_CONTABIL_MC").isNull());
+    // Its search lists the record's company's accounts: 310201 is not among them.
+    driver->inModal([&](ui::Form&) {
+      EXPECT_FALSE(pesquisa().Query1->locate("Conta", Value(310201)));
+      EXPECT_TRUE(pesquisa().Query1->locate("Conta", Value(210201)));
+      ASSERT_TRUE(ui::input::click(*pesquisa().B_OK));
+    });
+    ASSERT_TRUE(ui::input::click(t.ContaMultiCTe->button));
+    EXPECT_EQ(campo("MULTICTE_CONTA_CONTABIL").asFloat(), 210201);
+    EXPECT_FALSE(campo("DESCR_CONTA_CONTABIL_MC").isNull());
+
+    // The save refuses it too, however it got into the record.
+    ASSERT_TRUE(ui::input::focus(*t.edtCodigoFilialIntegracaoMultiCTe));
+    campo("MULTICTE_CONTA_CONTABIL").setValue(Value(310201));
+    const std::size_t antes = driver->messages().size();
+    driver->answer(ModalResult::OK);
+    ui::input::click(*e.B_Grava);
+    ASSERT_EQ(driver->messages().size(), antes + 1);
+    EXPECT_EQ(mensagem().text, kContaNaoEncontrada);
+    EXPECT_TRUE(t.ContaMultiCTe->edit.focused());
+    EXPECT_TRUE(e.isShown());
+    EXPECT_TRUE(digita(*t.ContaMultiCTe, "210201"));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(armazenado("MULTICTE_CONTA_CONTABIL", 4), Value(210201));
+  EXPECT_TRUE(lista->MainTable->locate("CODIGO_EMPRESA", Value(4)));
+}
+
+TEST_F(MultiCTeTest, TheSaveRequiresBothCategoriesAndTheAccountsCostObject) {
+  ligaMultiCTe(3, "310202");
+  altera(3, "MULTICTE_CATEGORIA = NULL");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = *e.tabRoteirizacao;
+    driver->answer(ModalResult::OK);
+    ui::input::click(*e.B_Grava);
+    EXPECT_EQ(mensagem().text,
+              "Ao marcar o parâmetro \"Ativar Integração Multi CTe\" é obrigatório informar os "
+              "campos \"Categoria CTe\" e \"Categoria CTe Complementar\".");
+    EXPECT_TRUE(t.CategoriaCTe->edit.focused());
+    EXPECT_TRUE(digita(*t.CategoriaCTe, "3"));
+    driver->answer(ModalResult::OK);
+    ui::input::click(*e.B_Grava);
+    EXPECT_EQ(mensagem().text,
+              "É obrigatório informar um \"Objeto Custo\" para a \"Conta Contábil\" informada na "
+              "aba \"Integração -> Multi CTe\".");
+    fechaSemGravar(e);
+  });
+  EXPECT_TRUE(armazenado("MULTICTE_CATEGORIA", 3).isNull());
+}
+
+TEST_F(MultiCTeTest, TheCostObjectFollowsTheAccountWithTheUnifiedChart) {
+  ligaMultiCTe(3, "NULL");
+  const std::string ligados =
+      "SELECT R.CODIGO_OBJETO_CUSTO FROM korva_fis.conta_contabil_objeto_custo R JOIN "
+      "korva_fis.conta_contabil CC ON CC.CODIGO_CONTA_CONTABIL = R.CODIGO_CONTA_CONTABIL WHERE "
+      "CC.CONTA = 310202 AND CC.CODIGO_EMPRESA = 1";
+  const Value ligado = scalar("SELECT MIN(CODIGO_OBJETO_CUSTO) FROM (" + ligados + ")");
+  const Value solto = scalar(
+      "SELECT MIN(CODIGO_OBJETO_CUSTO) FROM korva_ger.objeto_custo WHERE ATIVO = 1 AND "
+      "CODIGO_OBJETO_CUSTO NOT IN (" +
+      ligados + ")");
+  ASSERT_FALSE(ligado.isNull());
+  ASSERT_FALSE(solto.isNull());
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = multi(e);
+    driver->answer(ModalResult::OK);
+    ui::input::click(t.ObjetoCustoMultiCTe->button);
+    EXPECT_EQ(mensagem().text, "Informe o campo \"Conta Contábil\".");
+
+    EXPECT_TRUE(digita(*t.ContaMultiCTe, "310202"));
+    EXPECT_FALSE(digita(*t.ObjetoCustoMultiCTe, solto.asText(),
+                        "O \"Objeto Custo\" informado não pode ser usado para a \"Conta "
+                        "Contábil\" informada."));
+    EXPECT_TRUE(campo("MULTICTE_OBJETO_CUSTO").isNull());
+    EXPECT_TRUE(campo("DESCR_OBJETO_CUSTO_MC").isNull());
+    // The search lists the linked objects only; its choice is taken without a second check.
+    driver->inModal([&](ui::Form&) {
+      EXPECT_EQ(pesquisa().Query1->recordCount(), 2);
+      ASSERT_TRUE(pesquisa().Query1->locate("Código", ligado));
+      ASSERT_TRUE(ui::input::click(*pesquisa().B_OK));
+    });
+    ASSERT_TRUE(ui::input::click(t.ObjetoCustoMultiCTe->button));
+    EXPECT_EQ(campo("MULTICTE_OBJETO_CUSTO").asFloat(), ligado.asFloat());
+    EXPECT_FALSE(campo("DESCR_OBJETO_CUSTO_MC").isNull());
+    EXPECT_TRUE(e.vValidaObjetoCustoDaContaContabil);
+    // An account without cost centres allows every active object.
+    EXPECT_TRUE(digita(*t.ContaMultiCTe, "210201"));
+    EXPECT_TRUE(digita(*t.ObjetoCustoMultiCTe, solto.asText()));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(armazenado("MULTICTE_OBJETO_CUSTO", 3), solto);
+}
+
+TEST_F(MultiCTeTest, UntickingClearsTheElevenColumnsAndOpeningARecordNone) {
+  const std::vector<const char*> colunas = {
+      "CODIGO_FILIAL_INTEG_MULTI_CTE", "ID_INTEGRACAO_API_MULTI_CTE",
+      "DESC_INTEGRACAO_API_MULTI_CTE", "DESCR_CATEGORIA_CTE_COMPL",
+      "DESCR_CATEGORIA_CTE",           "MULTICTE_CATEGORIA",
+      "MULTICTE_COMP_CATEGORIA",       "MULTICTE_CONTA_CONTABIL",
+      "MULTICTE_OBJETO_CUSTO",         "DESCR_CONTA_CONTABIL_MC",
+      "DESCR_OBJETO_CUSTO_MC"};
+  const std::string valores =
+      "CODIGO_FILIAL_INTEG_MULTI_CTE = 101, ID_INTEGRACAO_API_MULTI_CTE = 6, MULTICTE_CATEGORIA "
+      "= 3, MULTICTE_COMP_CATEGORIA = 5, MULTICTE_CONTA_CONTABIL = 310202, "
+      "MULTICTE_OBJETO_CUSTO = 5";
+  altera(3, "ATIVAR_INTEGRACAO_MULTI_CTE = 0, " + valores);
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = multi(e);
+    EXPECT_FALSE(t.ContaMultiCTe->edit.enabled());
+    EXPECT_FALSE(t.edtCodigoFilialIntegracaoMultiCTe->enabled());
+    EXPECT_EQ(campo("MULTICTE_CATEGORIA").value(), Value(3));
+    EXPECT_FALSE(RegistroModificado(lista->MainTable.get()));
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+  altera(3, "ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = multi(e);
+    EXPECT_TRUE(t.ContaMultiCTe->edit.enabled());
+    for (const char* c : colunas) EXPECT_FALSE(campo(c).isNull()) << c;
+    ASSERT_TRUE(ui::input::click(*t.ckbAtivarIntegracaoMultiCTe));
+    for (const char* c : colunas) EXPECT_TRUE(campo(c).isNull()) << c;
+    EXPECT_FALSE(t.ApiMultiCTe->button.enabled());
+    ASSERT_TRUE(ui::input::click(*t.ckbAtivarIntegracaoMultiCTe));
+    for (const char* c : colunas) EXPECT_TRUE(campo(c).isNull()) << c;
+    EXPECT_TRUE(t.ApiMultiCTe->button.enabled());
+    ASSERT_TRUE(ui::input::click(*t.ckbAtivarIntegracaoMultiCTe));
+    ASSERT_TRUE(ui::input::click(*e.B_Grava));
+  });
+  EXPECT_EQ(armazenado("ATIVAR_INTEGRACAO_MULTI_CTE", 3), Value(0));
+  EXPECT_TRUE(armazenado("MULTICTE_CONTA_CONTABIL", 3).isNull());
+}
+
+TEST_F(MultiCTeTest, CategoriesAndApiAreCheckedWhenLeft) {
+  ligaMultiCTe(3, "210201");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabIntegracao& t = multi(e);
+    EXPECT_FALSE(digita(*t.CategoriaCTeComplementar, "999",
+                        "Categoria CTe Complementar não encontrada, por favor, verifique"));
+    EXPECT_EQ(campo("MULTICTE_COMP_CATEGORIA").asText(), "999");
+    EXPECT_TRUE(campo("DESCR_CATEGORIA_CTE_COMPL").isNull());
+    EXPECT_TRUE(digita(*t.CategoriaCTeComplementar, "5"));
+    EXPECT_FALSE(campo("DESCR_CATEGORIA_CTE_COMPL").isNull());
+    // An unknown API is reported; the id stays and the focus moves on.
+    EXPECT_TRUE(digita(*t.ApiMultiCTe, "999",
+                       "ATENÇÃO! API Integração não localizad. Por favor verifique."));
+    EXPECT_EQ(mensagem().icon, MessageIcon::Error);
+    EXPECT_EQ(campo("ID_INTEGRACAO_API_MULTI_CTE").asText(), "999");
+    EXPECT_TRUE(digita(*t.ApiMultiCTe, "6"));
+    EXPECT_EQ(campo("DESC_INTEGRACAO_API_MULTI_CTE").asText(), "Multi CTe - Distribuição");
+    fechaSemGravar(e);
+  });
+}
+
+}  // namespace
+}  // namespace korva::editor::testing
