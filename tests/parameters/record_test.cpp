@@ -81,7 +81,7 @@ TEST_F(RecordTest, EveryTableColumnIsReadAndEveryParameterColumnIsATableColumn) 
 TEST_F(RecordTest, TheDatasetHasEveryColumnOfTheTableUnderItsName) {
   auto record = openRecord();
   const auto columns = parametrosColumns();
-  EXPECT_EQ(columns.size(), 703u);
+  EXPECT_EQ(columns.size(), 704u);
   ASSERT_EQ(record->fieldCount(), static_cast<int>(columns.size()));
   for (std::size_t i = 0; i < columns.size(); ++i) {
     EXPECT_EQ(record->field(static_cast<int>(i)).name(), columns[i].name) << i;
