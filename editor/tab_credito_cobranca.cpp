@@ -55,6 +55,7 @@ TabCreditoCobranca::TabCreditoCobranca(TF_ParametrosVendaDetalhe& editor)
 
   montaBloqueioDesbloqueio();
   montaMaiorAcumulo();
+  montaAcompanhamentoCobranca();
   montaLembrete();
 }
 
@@ -347,6 +348,64 @@ void TabCreditoCobranca::montaMaiorAcumulo() {
   maiorExposicao_->apply(false);
 }
 
+void TabCreditoCobranca::montaAcompanhamentoCobranca() {
+  TF_ParametrosVendaDetalhe& e = editor();
+  auto caixa = [&](const char* nome, const char* caption, const char* coluna) {
+    auto& box = ui::create<ui::DBCheckBox>(&e, nome);
+    box.setCaption(caption);
+    box.setParent(TabSheet30);
+    box.setDataSource(&registro());
+    box.setDataField(coluna);
+    return &box;
+  };
+  auto& comentarios = ui::create<ui::Label>(&e, "lblComentarios");
+  comentarios.setCaption("Comentários");
+  comentarios.setParent(TabSheet30);
+  DBPermiteExcluir = caixa("DBPermiteExcluir", "Permitir exclusão pelo usuário que criou",
+                           "BO_PERMITE_USUARIO_EXCLUIR");
+  DBPermiteOutroExcluir =
+      caixa("DBPermiteOutroExcluir", "Permitir que outros usuários excluam comentários",
+            "BO_PERMITE_OUTROS_EXCLUIR");
+
+  ChildDataset& usuarios = *e.QParametroUsuarioCobranca;
+  dsUsuarioCobranca_ = std::make_unique<db::DataSource>(&usuarios);
+  DBGrid1 = &ui::create<ui::DBGrid>(&e, "DBGrid1");
+  DBGrid1->setParent(TabSheet30);
+  DBGrid1->setDataSource(dsUsuarioCobranca_.get());
+  DBGrid1->setReadOnly(true);
+  DBGrid1->setColumns(
+      {{.fieldName = "USUARIO", .title = "Usuário", .widthChars = 30, .readOnly = true}});
+  btn_Add_Usuario = &ui::create<ui::Button>(&e, "btn_Add_Usuario");
+  btn_Add_Usuario->setCaption("Inclui Usuário");
+  btn_Add_Usuario->setParent(TabSheet30);
+  btn_Del_Usuario = &ui::create<ui::Button>(&e, "btn_Del_Usuario");
+  btn_Del_Usuario->setCaption("Exclui Usuário");
+  btn_Del_Usuario->setParent(TabSheet30);
+  btn_Del_Usuario->setLayout({.sameLine = true});
+  // Both write at once: locked without update permission, and a new record is stored before
+  // its first user refers to it.
+  e.portao().registraEscrita(*btn_Add_Usuario);
+  e.portao().registraEscrita(*btn_Del_Usuario);
+  e.portao().registraGradeFilha(*DBGrid1);
+
+  // Open database accounts; users already listed are left out, as the table's key would refuse
+  // them.
+  GradeEscolha grade = ListaUsuarios(
+      usuarios, {.sql = {"SELECT USERNAME \"Usuário\" FROM DBA_USERS U",
+                         " WHERE U.ACCOUNT_STATUS = 'OPEN' AND U.DEFAULT_TABLESPACE = 'USERS'"},
+                 .coluna = "U.USERNAME"});
+  grade.adiciona.defaultOperator = 2;
+  grade.exclui.pergunta = kPerguntaExcluirUsuario;
+  grade.exclui.icone = ui::MessageIcon::Confirmation;
+  usuariosCobranca_ = std::make_unique<ChildGrid>(usuarios, e, std::move(grade), e.Garante());
+  usuariosCobranca_->botoes(*btn_Add_Usuario, *btn_Del_Usuario);
+
+  acompanhamento_ = std::make_unique<DependentControls>(
+      DependentControls::Definition{.controls = {btn_Add_Usuario, btn_Del_Usuario}});
+  acompanhamento_->follow(*DBPermiteOutroExcluir);
+  acompanhamento_->apply(false);
+}
+
 void TabCreditoCobranca::montaLembrete() {
   TF_ParametrosVendaDetalhe& e = editor();
   chkJob = &ui::create<ui::DBCheckBox>(&e, "chkJob");
@@ -435,6 +494,7 @@ void TabCreditoCobranca::MarcaBloqueios() {
 }
 
 void TabCreditoCobranca::HabilitaAcompanhamentoCobranca() {
+  acompanhamento_->apply(ligado("BO_PERMITE_OUTROS_EXCLUIR"));
   DBCheckBox4->setChecked(ligado("BLOQUEIO_CLIENTE_ALTERA"));
 }
 

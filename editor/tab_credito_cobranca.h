@@ -10,11 +10,13 @@
 
 #include <memory>
 
+#include "editor/child_grids.h"
 #include "editor/code_field.h"
 #include "editor/dependent_controls.h"
 #include "editor/editor_tab.h"
 #include "editor/hour_field.h"
 #include "platform/ui/data_controls.h"
+#include "platform/ui/grids.h"
 
 namespace korva::editor {
 
@@ -78,6 +80,15 @@ class TabCreditoCobranca : public EditorTab {
   ui::Button* btn_ReprocessarMEC = nullptr;
   std::unique_ptr<HourField> horaMaiorExposicao;  // edtHrExecMEC
 
+  // ---- "Acompanhamento de Cobrança"
+  static constexpr const char* kPerguntaExcluirUsuario =
+      "Você tem certeza que deseja excluir o registro?";
+  ui::DBCheckBox* DBPermiteExcluir = nullptr;
+  ui::DBCheckBox* DBPermiteOutroExcluir = nullptr;
+  ui::DBGrid* DBGrid1 = nullptr;
+  ui::Button* btn_Add_Usuario = nullptr;
+  ui::Button* btn_Del_Usuario = nullptr;
+
   // ---- "Lembrete Vencimento"
   ui::DBCheckBox* chkJob = nullptr;
   std::unique_ptr<HourField> horaLembrete;       // edtHoraLembreteTitulo
@@ -111,6 +122,7 @@ class TabCreditoCobranca : public EditorTab {
   bool ligado(const char* coluna) const;
   void montaBloqueioDesbloqueio();
   void montaMaiorAcumulo();
+  void montaAcompanhamentoCobranca();
   void montaLembrete();
 
   std::unique_ptr<DependentControls> pontualidade_;
@@ -124,6 +136,9 @@ class TabCreditoCobranca : public EditorTab {
   std::unique_ptr<DependentControls> maiorAcumulo_;
   std::unique_ptr<DependentControls> maiorExposicao_;
   std::unique_ptr<DependentControls> lembrete_;
+  std::unique_ptr<DependentControls> acompanhamento_;
+  std::unique_ptr<db::DataSource> dsUsuarioCobranca_;
+  std::unique_ptr<ChildGrid> usuariosCobranca_;
   std::unique_ptr<HourField> horaMaiorAcumulo_;
 };
 

@@ -380,5 +380,77 @@ TEST_F(TabCreditoCobrancaBloqueioTest, TheSaveRegistersTheSwitchedProcessWithThe
   EXPECT_NEAR(armazenado("HORA_BLOQUEIO_INATIVIDADE", 1).asFloat(), 6.25 / 24, 1e-6);
 }
 
+TEST_F(TabCreditoCobrancaBloqueioTest, CollectionUsersComeFromOpenAccountsNotYetListed) {
+  // Accounts the list must leave out: locked, and outside the users' tablespace.
+  exec(
+      "INSERT INTO DBA_USERS (USERNAME, USER_ID, ACCOUNT_STATUS, DEFAULT_TABLESPACE, CREATED) "
+      "VALUES ('BLOQUEADO', 901, 'LOCKED', 'USERS', SYSDATE)");
+  exec(
+      "INSERT INTO DBA_USERS (USERNAME, USER_ID, ACCOUNT_STATUS, DEFAULT_TABLESPACE, CREATED) "
+      "VALUES ('SISTEMA', 902, 'OPEN', 'SYSTEM', SYSDATE)");
+  auto usuarios = [&] {
+    return scalar(
+               "SELECT GROUP_CONCAT(USUARIO, ',') FROM (SELECT USUARIO FROM "
+               "KORVA_VEN.PARAMETROS_USUARIO_COBRANCA WHERE CODIGO_EMPRESA = 3 ORDER BY USUARIO)")
+        .asText();
+  };
+  ASSERT_EQ(usuarios(), "DEMO");
+  edita(3, [&](TF_ParametrosVendaDetalhe& e) {
+    TabCreditoCobranca& t = aba(e, "Acompanhamento de Cobrança");
+    // Company 3 lets nobody else delete comments: the buttons follow that switch.
+    EXPECT_FALSE(t.btn_Add_Usuario->enabled());
+    EXPECT_FALSE(t.btn_Del_Usuario->enabled());
+    marca(*t.DBPermiteOutroExcluir, true);
+    EXPECT_TRUE(t.btn_Add_Usuario->enabled());
+    EXPECT_TRUE(t.btn_Del_Usuario->enabled());
+
+    driver->inModal([&](ui::Form&) {
+      db::Dataset& q = *framework::F_PesquisaGlobalXE->Query1;
+      std::vector<std::string> listados;
+      for (q.first(); !q.eof(); q.next()) listados.push_back(q.field(0).asText());
+      EXPECT_EQ(listados, std::vector<std::string>{"CONSULTA"});
+      ASSERT_TRUE(q.locate("Usuário", Value("CONSULTA")));
+      ASSERT_TRUE(ui::input::click(*framework::F_PesquisaGlobalXE->B_OK));
+    });
+    ASSERT_TRUE(ui::input::click(*t.btn_Add_Usuario));
+    EXPECT_EQ(usuarios(), "CONSULTA,DEMO");
+
+    // Its own question; Não keeps the row.
+    ASSERT_TRUE(e.QParametroUsuarioCobranca->locate("USUARIO", Value("DEMO")));
+    driver->answer(ModalResult::No);
+    ASSERT_FALSE(ui::input::click(*t.btn_Del_Usuario));
+    EXPECT_EQ(mensagem().text, TabCreditoCobranca::kPerguntaExcluirUsuario);
+    EXPECT_EQ(usuarios(), "CONSULTA,DEMO");
+    ASSERT_TRUE(e.QParametroUsuarioCobranca->locate("USUARIO", Value("DEMO")));
+    driver->answer(ModalResult::Yes);
+    ASSERT_TRUE(ui::input::click(*t.btn_Del_Usuario));
+    EXPECT_EQ(usuarios(), "CONSULTA");
+    EXPECT_EQ(e.QParametroUsuarioCobranca->recordCount(), 1);
+    sai(e, true);
+  });
+}
+
+// The demo user "consulta" has no update permission.
+class TabCreditoCobrancaConsultaTest : public TabCreditoCobrancaBloqueioTest {
+ protected:
+  TabCreditoCobrancaConsultaTest() { usuario = "consulta"; }
+};
+
+TEST_F(TabCreditoCobrancaConsultaTest, CollectionUsersStayLockedAndWriteNothing) {
+  const Value antes =
+      scalar("SELECT COUNT(*) FROM KORVA_VEN.PARAMETROS_USUARIO_COBRANCA WHERE CODIGO_EMPRESA = 1");
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabCreditoCobranca& t = aba(e, "Acompanhamento de Cobrança");
+    // Company 1 lets others delete comments, which would enable them.
+    ASSERT_TRUE(t.DBPermiteOutroExcluir->checked());
+    EXPECT_FALSE(t.btn_Add_Usuario->enabled());
+    EXPECT_FALSE(t.btn_Del_Usuario->enabled());
+    sai(e, false);
+  });
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM KORVA_VEN.PARAMETROS_USUARIO_COBRANCA WHERE "
+                   "CODIGO_EMPRESA = 1"),
+            antes);
+}
+
 }  // namespace
 }  // namespace korva::editor::testing
