@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editor/detalhe_credito_cobranca.h"
 #include "editor/parametros_venda_detalhe.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/cause.h"
@@ -346,6 +347,38 @@ void TabCreditoCobranca::montaMaiorAcumulo() {
       .controls = {btn_EmpresasMEC, btn_ReprocessarMEC, &horaMaiorExposicao->edit}});
   maiorExposicao_->follow(*chkAtivarAcumuloMEC);
   maiorExposicao_->apply(false);
+
+  btn_Empresas->onClick = [this](ui::Component&) { btn_EmpresasClick(); };
+  btn_EmpresasMEC->onClick = [this](ui::Component&) { btn_EmpresasClick(); };
+  btn_Reprocessar->onClick = [this](ui::Component&) { btn_ReprocessarClick(); };
+  btn_ReprocessarMEC->onClick = [this](ui::Component&) { btn_ReprocessarMECClick(); };
+}
+
+namespace {
+
+// Made on demand, shown modally, released when it closes, also after an error.
+template <class Dialogo>
+void mostra(TF_ParametrosVendaDetalhe& editor) {
+  auto& dialogo = ui::create<Dialogo>(&editor, editor);
+  struct Libera {
+    ui::Form& form;
+    ~Libera() { form.release(); }
+  } libera{dialogo};
+  dialogo.showModal();
+}
+
+}  // namespace
+
+void TabCreditoCobranca::btn_EmpresasClick() {
+  mostra<TF_ParametrosVendaDetalheParticipaCreditoCobranca>(editor());
+}
+
+void TabCreditoCobranca::btn_ReprocessarClick() {
+  mostra<TF_ParametrosVendaDetalheReprocessarMaiorAcumulo>(editor());
+}
+
+void TabCreditoCobranca::btn_ReprocessarMECClick() {
+  mostra<TF_ParametrosVendaDetalheReprocessarMaiorExposicao>(editor());
 }
 
 void TabCreditoCobranca::montaAcompanhamentoCobranca() {

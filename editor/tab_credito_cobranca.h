@@ -115,6 +115,11 @@ class TabCreditoCobranca : public EditorTab {
   // Save: the approval levels and their users are posted and written.
   void GravaAlcadas() {}
 
+  // Both "Empresas" buttons: the participation of the head offices.
+  void btn_EmpresasClick();
+  void btn_ReprocessarClick();
+  void btn_ReprocessarMECClick();
+
   // <edtRotinaInadimplencia>Enter: an empty routine takes the default one.
   void edtRotinaInadimplenciaEnter();
 
