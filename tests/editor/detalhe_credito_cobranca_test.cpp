@@ -185,5 +185,41 @@ TEST_F(DetalheCreditoCobrancaTest, ExposureTakesTodayRefusesTomorrow) {
   });
 }
 
+// The demo user "consulta" has no update permission: the buttons are locked, and the dialogs
+// themselves write nothing either.
+class DetalheCreditoCobrancaConsultaTest : public DetalheCreditoCobrancaTest {
+ protected:
+  DetalheCreditoCobrancaConsultaTest() { usuario = "consulta"; }
+};
+
+TEST_F(DetalheCreditoCobrancaConsultaTest, DialogsWriteNothing) {
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    TabCreditoCobranca& t = aba(e);
+    for (ui::Control* botao :
+         {static_cast<ui::Control*>(t.btn_Empresas), static_cast<ui::Control*>(t.btn_Reprocessar),
+          static_cast<ui::Control*>(t.btn_EmpresasMEC),
+          static_cast<ui::Control*>(t.btn_ReprocessarMEC)}) {
+      EXPECT_FALSE(botao->enabled()) << botao->name();
+    }
+    const std::size_t mensagens = driver->messages().size();
+    auto& participa = ui::create<TF_ParametrosVendaDetalheParticipaCreditoCobranca>(&e, e);
+    ASSERT_TRUE(participa.Q_Empresas->locate("Codigo", Value(4)));
+    EXPECT_FALSE(ui::Application::instance().runUserAction([&] {
+      participa.cxGridEmpresas->toggleCell(*participa.cxGridEmpresasPARTICIPA_CREDITO_COBRANCA);
+    }));
+    participa.release();
+    auto& acumulo = ui::create<Acumulo>(&e, e);
+    EXPECT_FALSE(ui::Application::instance().runUserAction([&] { acumulo.B_ReprocessarClick(); }));
+    EXPECT_FALSE(acumulo.pnlReprocesso->visible());
+    acumulo.release();
+    // Stopped silently.
+    EXPECT_EQ(driver->messages().size(), mensagens);
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+  EXPECT_EQ(participa(4), Value(1));
+  EXPECT_EQ(linhas("KORVA_FIN.CLIENTE_MAIOR_ACUMULO"), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"KORVA$CALL_LOG\"").asInteger(), 0);
+}
+
 }  // namespace
 }  // namespace korva::editor::testing
