@@ -545,6 +545,8 @@ void TabCreditoCobranca::chkAtivarControlePontualidadeClick() {
 
 void TabCreditoCobranca::edtRotinaInadimplenciaEnter() {
   if (!edtRotinaInadimplencia->text().empty()) return;
+  // Entering is not a change: a user who may not write leaves the record as it is.
+  if (!editor().portao().permiteEscrita() || edtRotinaInadimplencia->readOnly()) return;
   if (!registro().edit()) return;
   registro().dataset()->fieldByName("ROTINA_BLOQUEIO_INADIMPLENCIA").setValue(Value(kRotinaPadrao));
 }
