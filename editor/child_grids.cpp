@@ -28,13 +28,21 @@ void garanteRegistro(const GaranteRegistro& garante, const db::Dataset& filho) {
 // ---- pick-and-store list --------------------------------------------------------------------
 
 GradeEscolha ListaUsuarios(ChildDataset& dataset) {
+  return ListaUsuarios(dataset,
+                       {.sql = {"SELECT F.USERNAME \"Usuário\"", "  FROM KORVA_RH.FUNCIONARIO F",
+                                " WHERE F.USERNAME IS NOT NULL"},
+                        .coluna = "F.USERNAME"});
+}
+
+GradeEscolha ListaUsuarios(ChildDataset& dataset, CandidatosUsuarios candidatos) {
   GradeEscolha grade;
-  grade.adiciona.sql = {"SELECT F.USERNAME \"Usuário\"",
-                        "  FROM KORVA_RH.FUNCIONARIO F",
-                        " WHERE F.USERNAME IS NOT NULL",
-                        "   AND NOT EXISTS (SELECT 1 FROM " + dataset.table().updateTable + " X",
-                        "                    WHERE X.USUARIO = F.USERNAME",
-                        "                      AND X.CODIGO_EMPRESA = :CODIGO_EMPRESA)"};
+  grade.adiciona.sql = std::move(candidatos.sql);
+  for (std::string linha :
+       {"   AND NOT EXISTS (SELECT 1 FROM " + dataset.table().updateTable + " X",
+        "                    WHERE X.USUARIO = " + candidatos.coluna,
+        std::string("                      AND X.CODIGO_EMPRESA = :CODIGO_EMPRESA)")}) {
+    grade.adiciona.sql.push_back(std::move(linha));
+  }
   grade.adiciona.valores = [&dataset] {
     return db::BoundValues{{"CODIGO_EMPRESA", dataset.empresa()}};
   };

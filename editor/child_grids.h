@@ -83,8 +83,18 @@ struct GradeEscolha {
   Exclusao exclui{};
 };
 
+// Where a user list finds its candidates: a statement whose first column is the user name
+// (captioned "Usuário") and whose text ends inside a WHERE clause, and the expression of the
+// user name in it. The list adds the condition that leaves out the users already listed.
+struct CandidatosUsuarios {
+  std::vector<std::string> sql{};
+  std::string coluna{};
+};
+
 // The user list of the record's company: user names that are not yet in the child table.
+// Without candidates, the employees that have a user name.
 GradeEscolha ListaUsuarios(ChildDataset& dataset);
+GradeEscolha ListaUsuarios(ChildDataset& dataset, CandidatosUsuarios candidatos);
 
 // Pick-and-store list. `janela` is the window the grid's writes are made for (the editor or a
 // sub-dialog); `garante` stores a new record first (empty: rows that do not refer to it).

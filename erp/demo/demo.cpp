@@ -92,6 +92,7 @@ void runAll(db::DriverConnection& connection, const std::vector<std::string>& st
 void writeAll(demo::Context& ctx, demo::Sink& sink) {
   demo::writeMasterData(ctx, sink);
   demo::writeClients(ctx, sink);
+  demo::writeReceivables(ctx, sink);
   demo::writeParameters(ctx, sink);
 }
 

@@ -24,6 +24,7 @@ enum Stream : std::uint64_t {
   kParametersStream,
   kChildrenStream,
   kPalletsStream,
+  kReceivablesStream,
 };
 
 // Database users of the demo (created through the server objects, see demo.cpp).
@@ -104,6 +105,7 @@ inline double hour(int hours, int minutes = 0) {
 void buildLayout(Context& context);
 void writeMasterData(Context& context, Sink& sink);
 void writeClients(Context& context, Sink& sink);
+void writeReceivables(Context& context, Sink& sink);
 void writeParameters(Context& context, Sink& sink);
 // Rows keyed by the engine's sequences (engine sinks only).
 void writeSequencedRows(Context& context, Sink& sink);

@@ -14,5 +14,6 @@ void registerLookupFunctions(db::sqlite::RoutineRegistry& registry);
 void registerJobPackages(db::sqlite::RoutineRegistry& registry);
 void registerStandIns(db::sqlite::RoutineRegistry& registry);
 void registerCreditPackage(db::sqlite::RoutineRegistry& registry);
+void registerClientDebt(db::sqlite::RoutineRegistry& registry);
 
 }  // namespace korva::erp::server

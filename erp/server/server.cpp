@@ -17,6 +17,7 @@ void registerServerObjects(db::sqlite::RoutineRegistry& registry) {
   server::registerJobPackages(registry);
   server::registerStandIns(registry);
   server::registerCreditPackage(registry);
+  server::registerClientDebt(registry);
   server::registerAccountHooks(registry);
 }
 

@@ -1,5 +1,5 @@
-// Routines whose real work belongs to other modules of the ERP (the processes the jobs run and
-// the client-debt recalculations): here they check their arguments and record the call.
+// Routines whose real work belongs to other modules of the ERP (the processes the jobs run):
+// here they check their arguments and record the call.
 
 #include <array>
 #include <span>
@@ -14,17 +14,6 @@ namespace {
 
 using db::sqlite::ProcedureArgument;
 using db::sqlite::RoutineContext;
-
-constexpr std::array<FormalParameter, 3> kCalculaAcumulo = {{
-    {"P_CLIENTE", ArgumentKind::Number},
-    {"P_DATA_INICIO", ArgumentKind::Date},
-    {"P_DATA_FIM", ArgumentKind::Date},
-}};
-
-constexpr std::array<FormalParameter, 2> kCalculaExposicao = {{
-    {"P_CLIENTE", ArgumentKind::Number},
-    {"P_DATA_BASE", ArgumentKind::Date},
-}};
 
 // The processes that the jobs run take no arguments.
 constexpr std::array<std::string_view, 5> kJobProcesses = {
@@ -49,14 +38,6 @@ db::sqlite::Procedure loggedProcedure(std::string_view name,
 void registerStandIns(db::sqlite::RoutineRegistry& registry) {
   for (std::string_view name : kJobProcesses)
     registry.addProcedure(name, loggedProcedure(name, {}));
-  registry.addProcedure(
-      "KORVA_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_ACUMULO_CLIENTE",
-      loggedProcedure("KORVA_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_ACUMULO_CLIENTE",
-                      kCalculaAcumulo));
-  registry.addProcedure(
-      "KORVA_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_MAIOR_EXPOSICAO",
-      loggedProcedure("KORVA_FIN.PKG_CLIENTE_ACUMULO_DEBITO.CALCULA_MAIOR_EXPOSICAO",
-                      kCalculaExposicao));
 }
 
 }  // namespace korva::erp::server
