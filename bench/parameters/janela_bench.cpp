@@ -127,6 +127,15 @@ void BM_ListWindowOpen(benchmark::State& state) {
   peakMemory(state);
 }
 
+// The floor of opening a record: its one whole row, every column read.
+void BM_RecordRaw(benchmark::State& state) {
+  const std::string sql = text(parameters::ParametrosRecord::recordSql());
+  const Value company(lastCompany());
+  demo();
+  for (auto _ : state) benchmark::DoNotOptimize(rawFetch(sql, false, company));
+  peakMemory(state);
+}
+
 // A double click on the last company's row: the editor opens on it and is closed untouched.
 void BM_RecordOpenClose(benchmark::State& state) {
   DemoSession& session = demo();
@@ -192,6 +201,7 @@ void BM_EditorCreateShowFree(benchmark::State& state) {
 
 BENCHMARK(BM_ListRaw)->ArgName("as_text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListWindowOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordOpenClose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorCreateShowFree)->Unit(benchmark::kMillisecond);
