@@ -449,7 +449,7 @@ bool Dataset::replaceCurrentFrom(const Query& source) {
   for (std::size_t i = 0; i < own.size(); ++i) {
     const Field& from = source.field(static_cast<int>(i));
     if (from.type() != own[i]->type() && own[i]->kind() == ColumnKind::Unknown &&
-        (untyped(i) || widens(own[i]->type(), from.type()))) {
+        (untyped(i) || (!from.isNull() && widens(own[i]->type(), from.type())))) {
       retypeField(static_cast<int>(i), from);
     }
     Value v = source.currentValue(static_cast<int>(i));
