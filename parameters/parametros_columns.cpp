@@ -100,7 +100,7 @@ constexpr RecordColumn computed(std::string_view name, std::string_view expressi
 // clang-format off
 constexpr RecordColumn kColumns[] = {
     param("CODIGO_EMPRESA"),
-    company("RAZAO_SOCIAL", "RAZAO_SOCIAL"),
+    company("RAZAO_SOCIAL", "RAZAO_SOCIAL").shownInList(),
     // Tab "Parâmetros Gerais"
     param("PERCENTUAL_LIMITE_TROCA").onInsert(0).format("##0.00"),
     param("SEQUENCIAL_TRANSPORTADORA"),

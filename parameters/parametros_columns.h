@@ -51,6 +51,9 @@ struct RecordColumn {
   std::string_view displayFormat;
   // False for the parameter columns that the dataset reads but never writes.
   bool written = true;
+  // A joined or computed column that the list window shows: read for every listed row. The
+  // other derived columns are read only for the one record opened (their list value is null).
+  bool listed = false;
 
   constexpr RecordColumn onInsert(double value) const {
     RecordColumn c = *this;
@@ -87,8 +90,18 @@ struct RecordColumn {
     return c;
   }
 
+  constexpr RecordColumn shownInList() const {
+    RecordColumn c = *this;
+    c.listed = true;
+    return c;
+  }
+
   // Written back to korva_ven.parametros by the dataset.
   constexpr bool isWritten() const { return source == ColumnSource::Parameter && written; }
+  // Derived from other tables or columns: computed from the row, never stored in it.
+  constexpr bool isDerived() const { return source != ColumnSource::Parameter; }
+  // Read by the list statement for every row.
+  constexpr bool readInList() const { return !isDerived() || listed; }
 };
 
 // Every column of the record, in statement order.

@@ -53,19 +53,32 @@ std::string selectItem(const RecordColumn& c) {
   throw Error("Coluna sem leitura definida: " + name);
 }
 
-std::vector<std::string> buildListSql() {
+// Which rows and which columns a statement of the record reads.
+enum class Extent {
+  List,    // every row the user may see; the derived columns not shown in the list are null
+  Record,  // the one row of :CODIGO_EMPRESA, every column read
+};
+
+bool reads(const RecordColumn& c, Extent extent) {
+  return extent == Extent::Record || c.readInList();
+}
+
+std::vector<std::string> buildSql(Extent extent) {
   const auto columns = parametrosColumns();
   std::vector<std::string> lines;
   lines.reserve(columns.size() + 16);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const bool last = i + 1 == columns.size();
-    lines.push_back((i == 0 ? "SELECT " : "       ") + selectItem(columns[i]) + (last ? "" : ","));
+    // Every column keeps its place and name, so that both statements fill the same fields.
+    const std::string item =
+        reads(columns[i], extent) ? selectItem(columns[i]) : "NULL " + str(columns[i].name);
+    lines.push_back((i == 0 ? "SELECT " : "       ") + item + (last ? "" : ","));
   }
   lines.push_back("  FROM korva_ven.parametros P");
   lines.push_back(" INNER JOIN korva_fis.empresa E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA");
   std::vector<std::string_view> joined;
   for (const auto& c : columns) {
-    if (c.reading != Reading::JobCatalogue) continue;
+    if (c.reading != Reading::JobCatalogue || !reads(c, extent)) continue;
     bool seen = false;
     for (auto alias : joined) seen = seen || alias == c.alias;
     if (seen) continue;
@@ -85,6 +98,7 @@ std::vector<std::string> buildListSql() {
   lines.push_back("                              (SELECT F.CODIGO_EMPRESA FROM korva_fis.filial F");
   lines.push_back(
       "                                WHERE F.CODIGO_EMPRESA_FILIAL = P.CODIGO_EMPRESA))))");
+  if (extent == Extent::Record) lines.push_back("   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
   lines.push_back(" ORDER BY P.CODIGO_EMPRESA");
   return lines;
 }
@@ -109,8 +123,25 @@ Value insertValue(const InsertDefault& d) {
 }  // namespace
 
 const std::vector<std::string>& ParametrosRecord::listSql() {
-  static const std::vector<std::string> lines = buildListSql();
+  static const std::vector<std::string> lines = buildSql(Extent::List);
   return lines;
+}
+
+const std::vector<std::string>& ParametrosRecord::recordSql() {
+  static const std::vector<std::string> lines = buildSql(Extent::Record);
+  return lines;
+}
+
+bool ParametrosRecord::readWholeRecord(db::Dataset& dataset) {
+  if (dataset.state() != db::DatasetState::Browse || dataset.isEmpty()) return false;
+  const Value empresa = dataset.fieldByName(kKeyColumn).value();
+  if (empresa.isNull()) return false;
+  db::Query registro(dataset.connection());
+  registro.setSqlLines(recordSql());
+  registro.paramByName("CODIGO_EMPRESA").setValue(empresa);
+  registro.open();
+  // A row that left the list since (deleted elsewhere) stays as listed: its save says so.
+  return dataset.replaceCurrentFrom(registro);
 }
 
 void ParametrosRecord::configure(db::Dataset& dataset) {
@@ -120,6 +151,8 @@ void ParametrosRecord::configure(db::Dataset& dataset) {
   dataset.setRequiredChecks(false);
   dataset.afterOpen = [](db::Dataset& d) { afterOpen(d); };
   dataset.afterInsert = [](db::Dataset& d) { assignInsertDefaults(d); };
+  // Whoever changes the record sees it whole and as stored now, not as it was listed.
+  dataset.beforeEdit = [](db::Dataset& d) { readWholeRecord(d); };
 }
 
 void ParametrosRecord::afterOpen(db::Dataset& dataset) {

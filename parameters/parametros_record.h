@@ -30,12 +30,25 @@ class ParametrosRecord {
   // The list statement, one select item or clause per line: the records of the companies that
   // the session user may see, whose company exists and whose multi-CT-e account (if any) is
   // the company's own or of a company that has it as a branch, by company code.
+  // The derived columns (parametrosColumns(): isDerived) that the list does not show are read
+  // as null here, so that listing many rows costs only their stored columns.
   static const std::vector<std::string>& listSql();
+  // The same columns, every one read, for the one record of the bound :CODIGO_EMPRESA (if the
+  // session user may still see it).
+  static const std::vector<std::string>& recordSql();
+
+  // Reads the current record of `dataset` (the record, open in browse state) whole and afresh
+  // with recordSql(): what another workstation changed since the list was read, and every
+  // description. Runs before each edit (configure), so the editor always works on the record
+  // as stored. False when nothing was read: no current record, a record with a change not
+  // yet written, or a record no longer found.
+  static bool readWholeRecord(db::Dataset& dataset);
 
   // Makes `dataset` the record: the list statement, cached writes to korva_ven.parametros keyed
   // by CODIGO_EMPRESA, no required checks (the editor and the save validation check), afterOpen
-  // and afterInsert below as its events. The caller gives the connection. A window that needs
-  // more after an open (the list window's button states) wraps the afterOpen event.
+  // and afterInsert below and readWholeRecord (before edit) as its events. The caller gives the
+  // connection. A window that needs more after an open (the list window's button states) wraps the
+  // afterOpen event.
   static void configure(db::Dataset& dataset);
 
   // After open: the write flags, then the display formats.

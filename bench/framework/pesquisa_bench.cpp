@@ -1,15 +1,16 @@
-// The lookup dialog over every client of a demo database with 1,000,000 clients: opening it
-// (every row fetched) and a "Contendo" search, each next to the same statement run through the
-// raw SQLite API on the same file. The modal part is driven by a window service that acts at
-// once, so nothing blocks. Counters: rows fetched and heap bytes held per fetched row.
-//
-// KORVA_BENCH_CLIENTS changes the number of clients (for a quick run).
+// The lookup dialog over every client of the large demo (bench/support/large_demo.h:
+// 1,000,000 clients): opening it, a "Contendo" search and a title sort, each next to the same
+// statement run through the raw SQLite API on the same file: all its rows, and the first
+// screen (100 rows), which is what the user waits for. The modal part is driven by a window
+// service that acts at once, so nothing blocks. Counters: rows fetched and heap bytes held per
+// fetched row.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/large_demo.h"
 #include "erp/demo/demo.h"
 #include "framework/pesquisa_global.h"
 #include "platform/core/text.h"
@@ -43,7 +45,13 @@ constexpr const char* kRawSearch =
     "SELECT * FROM (\nSELECT CODIGO_CLIENTE \"Código\", RAZAO_SOCIAL \"Descrição\" FROM "
     "\"KORVA_FIN.CLIENTE\"\n)\n/* Clausula WHERE */\nWHERE Upper(\"Descrição\") LIKE "
     "?1\n/* Clausula ORDER BY */";
+constexpr const char* kRawSort =
+    "SELECT * FROM (\nSELECT CODIGO_CLIENTE \"Código\", RAZAO_SOCIAL \"Descrição\" FROM "
+    "\"KORVA_FIN.CLIENTE\"\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY "
+    "\"Descrição\"";
 constexpr const char* kTermo = "silva";
+// The rows of a screen of the grid: what the user waits for.
+constexpr std::size_t kScreen = 100;
 
 std::size_t heapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -52,15 +60,11 @@ std::size_t heapInUse() {
 }
 
 int clientCount() {
-  const char* text = std::getenv("KORVA_BENCH_CLIENTS");
-  return text ? std::atoi(text) : 1000000;
+  return korva::bench::largeDemoOptions().clients;
 }
 
 korva::erp::DemoOptions demoOptions() {
-  korva::erp::DemoOptions options;
-  options.companies = 5;
-  options.clients = clientCount();
-  return options;
+  return korva::bench::largeDemoOptions();
 }
 
 // The demo database, made once for the run, and a library session on it.
@@ -77,9 +81,9 @@ class BenchSession {
   BenchSession()
       : clients_(clientCount()),
         start_(std::chrono::steady_clock::now()),
-        file_(demoOptions(), "bench-framework"),
+        file_(korva::testing::DemoFile::cached(demoOptions())),
         path_(file_.path().string()) {
-    std::cerr << "demo database with " << clients_ << " clients made in "
+    std::cerr << "demo database with " << clients_ << " clients ready in "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count()
               << " s\n";
     session_ = std::make_unique<korva::testing::DemoSession>(file_);
@@ -185,14 +189,15 @@ class RawDatabase {
   }
   ~RawDatabase() { sqlite3_close(db_); }
 
-  std::vector<RawRow> fetch(const char* sql, const char* pattern) {
+  // Every row, or the first `limit` (a screen of the grid).
+  std::vector<RawRow> fetch(const char* sql, const char* pattern, std::size_t limit = SIZE_MAX) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
       throw std::runtime_error(sqlite3_errmsg(db_));
     }
     if (pattern) sqlite3_bind_text(stmt, 1, pattern, -1, SQLITE_TRANSIENT);
     std::vector<RawRow> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    while (rows.size() < limit && sqlite3_step(stmt) == SQLITE_ROW) {
       rows.push_back({sqlite3_column_int64(stmt, 0),
                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)))});
@@ -234,9 +239,65 @@ void Search_Raw(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The floors of a dialog that shows its first screen at once.
+void Open_RawFirstScreen(benchmark::State& state) {
+  RawDatabase raw;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto fetched = raw.fetch(kRawOpen, nullptr, kScreen);
+    rows = fetched.size();
+    benchmark::DoNotOptimize(fetched.data());
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void Search_RawFirstScreen(benchmark::State& state) {
+  RawDatabase raw;
+  const std::string pattern = "%" + korva::upperCase(kTermo) + "%";
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto fetched = raw.fetch(kRawSearch, pattern.c_str(), kScreen);
+    rows = fetched.size();
+    benchmark::DoNotOptimize(fetched.data());
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// A title click on "Descrição": the engine sorts every row before the first one comes.
+void Sort_RawFirstScreen(benchmark::State& state) {
+  RawDatabase raw;
+  for (auto _ : state) {
+    auto fetched = raw.fetch(kRawSort, nullptr, kScreen);
+    benchmark::DoNotOptimize(fetched.data());
+  }
+}
+
+// The sort alone: the dialog is opened untimed, then its "Descrição" title is clicked.
+void Sort_Pesquisa(benchmark::State& state) {
+  BenchSession& session = BenchSession::instance();
+  auto& dialog = *fw::F_PesquisaGlobalXE;
+  Value first;
+  for (auto _ : state) {
+    state.PauseTiming();
+    session.onModal([&](fw::TF_PesquisaGlobalXE& d) {
+      state.ResumeTiming();
+      d.Ordena("Descrição");
+      first = d.Query1->fieldByName("Descrição").value();
+      state.PauseTiming();
+    });
+    dialog.Open(kClientes, 1, 2, 3, fw::pgWordSearch);
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(first);
+}
+
 BENCHMARK(Open_Pesquisa)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Open_RawFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Open_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Search_Pesquisa)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Search_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Search_RawFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Sort_Pesquisa)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Sort_RawFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,15 +1,25 @@
-// The parameter windows on a demo database of 1,000 companies, in one run: the raw engine
-// stepping through the list statement and reading every column, opening the list window
-// (creating it and showing it, which reads the list), and showing the editor on one record (its
-// show procedure with every dataset it opens). The list window should stay within twice the
-// raw time. Peak resident memory is reported with each benchmark.
+// The parameter windows on a demo database of 1,000 companies, in one run, each next to its
+// floor:
+//   - the floors: the raw engine stepping through the list statement and reading every column,
+//     as values and as text (what any grid of the rows would cost at least);
+//   - opening the list window (creating it and showing it, which reads the list): at most 3×
+//     the raw fetch as text;
+//   - opening a company's record from the list as a double click does and closing it
+//     untouched (the editor created, the record read whole, the show procedure, the close, the
+//     list read again), next to the raw read of that one whole record;
+//   - the editor's show procedure alone, and its creation + show + release.
+// Peak resident memory is reported with each benchmark.
+//
+// On the large demo of bench/support/large_demo.h (1,000 companies, 1,000,000 clients).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/support/large_demo.h"
 #include "editor/parametros_venda_detalhe.h"
 #include "erp/demo/demo.h"
 #include "parameters/parametros_record.h"
@@ -22,29 +32,38 @@ namespace {
 
 using namespace korva;
 
-constexpr int kCompanies = 1000;
-
 erp::DemoOptions demoOptions() {
-  erp::DemoOptions options;
-  options.companies = kCompanies;
-  options.seed = 1;
-  return options;
+  return bench::largeDemoOptions();
+}
+
+// The last company with a record, the one a user scrolls down to.
+int lastCompany() {
+  const auto options = demoOptions();
+  for (int company = options.companies; company > 0; --company) {
+    if (erp::demoCompanyHasParameters(company, options)) return company;
+  }
+  return 1;
 }
 
 // The shared demo file and session, and the headless window and dialog services.
 class DemoSession {
  public:
-  DemoSession() : file_(demoOptions(), "bench-janelas"), session_(file_) {
+  DemoSession()
+      : file_(testing::DemoFile::cached(demoOptions())),
+        session_(file_),
+        windows_(std::make_shared<ui::headless::ScriptedWindows>()) {
     ui::Application::reset();
-    ui::Application::instance().installWindows(std::make_shared<ui::headless::ScriptedWindows>());
+    ui::Application::instance().installWindows(windows_);
     ui::Application::instance().installDialogs(std::make_shared<ui::headless::ScriptedDialogs>());
   }
   ~DemoSession() { ui::Application::reset(); }
   db::Connection& connection() { return session_.connection(); }
+  ui::headless::ScriptedWindows& windows() { return *windows_; }
 
  private:
   testing::DemoFile file_;
   testing::DemoSession session_;
+  std::shared_ptr<ui::headless::ScriptedWindows> windows_;
 };
 
 DemoSession& demo() {
@@ -63,21 +82,37 @@ parameters::TF_ParametrosVenda& novaLista() {
                                                     &editor::TF_ParametrosVendaDetalhe::cria);
 }
 
-void BM_ListRawEngine(benchmark::State& state) {
+std::string text(const std::vector<std::string>& lines) {
   std::string sql;
-  for (const auto& line : parameters::ParametrosRecord::listSql()) sql += line + "\n";
-  db::Connection& connection = demo().connection();
-  for (auto _ : state) {
-    auto statement = connection.driverConnection().prepare(sql);
-    const int columns = static_cast<int>(statement->columns().size());
-    int rows = 0;
-    while (statement->next()) {
-      for (int i = 0; i < columns; ++i) benchmark::DoNotOptimize(statement->column(i));
-      ++rows;
+  for (const auto& line : lines) sql += line + "\n";
+  return sql;
+}
+
+// Steps through `sql` reading every column of every row; `asText` reads each value as text.
+int rawFetch(const std::string& sql, bool asText, const Value& company = {}) {
+  auto statement = demo().connection().driverConnection().prepare(sql);
+  if (!company.isNull()) statement->bind("CODIGO_EMPRESA", company);
+  const int columns = static_cast<int>(statement->columns().size());
+  int rows = 0;
+  while (statement->next()) {
+    for (int i = 0; i < columns; ++i) {
+      if (asText) {
+        benchmark::DoNotOptimize(statement->column(i).asText());
+      } else {
+        benchmark::DoNotOptimize(statement->column(i));
+      }
     }
-    statement->reset();
-    state.counters["rows"] = rows;
+    ++rows;
   }
+  statement->reset();
+  return rows;
+}
+
+void BM_ListRaw(benchmark::State& state) {
+  const std::string sql = text(parameters::ParametrosRecord::listSql());
+  const bool asText = state.range(0) != 0;
+  demo();
+  for (auto _ : state) state.counters["rows"] = rawFetch(sql, asText);
   peakMemory(state);
 }
 
@@ -89,6 +124,38 @@ void BM_ListWindowOpen(benchmark::State& state) {
     state.counters["rows"] = lista.MainTable->recordCount();
     delete &lista;
   }
+  peakMemory(state);
+}
+
+// The floor of opening a record: its one whole row, every column read.
+void BM_RecordRaw(benchmark::State& state) {
+  const std::string sql = text(parameters::ParametrosRecord::recordSql());
+  const Value company(lastCompany());
+  demo();
+  for (auto _ : state) benchmark::DoNotOptimize(rawFetch(sql, false, company));
+  peakMemory(state);
+}
+
+// A double click on the last company's row: the editor opens on it and is closed untouched.
+void BM_RecordOpenClose(benchmark::State& state) {
+  DemoSession& session = demo();
+  parameters::TF_ParametrosVenda& lista = novaLista();
+  lista.show();
+  bool shown = false;
+  session.windows().setStep([&](ui::Form& form) {
+    shown = true;
+    form.close();
+    return true;
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    lista.MainTable->locate("CODIGO_EMPRESA", Value(lastCompany()));
+    state.ResumeTiming();
+    lista.btnAlteraClick(*lista.cxGridParametros);
+  }
+  session.windows().setStep({});
+  if (!shown) state.SkipWithError("the editor was not shown");
+  delete &lista;
   peakMemory(state);
 }
 
@@ -132,8 +199,10 @@ void BM_EditorCreateShowFree(benchmark::State& state) {
   peakMemory(state);
 }
 
-BENCHMARK(BM_ListRawEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRaw)->ArgName("as_text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListWindowOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordOpenClose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorShow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorCreateShowFree)->Unit(benchmark::kMillisecond);
 

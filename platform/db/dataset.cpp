@@ -5,7 +5,9 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/datasource.h"
+#include "platform/db/names.h"
 #include "platform/db/row_state.h"
+#include "platform/db/type_mapping.h"
 
 namespace korva::db {
 
@@ -404,6 +406,59 @@ void Dataset::reopen(bool keepPosition) {
   bool found = false;
   if (!keyNames.empty()) found = locate(keyNames, keyValues);
   if (!found && position > 0) setRecNo(position);
+}
+
+bool Dataset::replaceCurrentFrom(const Query& source) {
+  if (!active()) throwClosed();
+  if (state_ != DatasetState::Browse || !hasCurrent() || !source.active() || source.isEmpty()) {
+    return false;
+  }
+  const auto& own = fields();
+  if (source.fieldCount() != fieldCount()) {
+    throw Error("O registro lido não tem as colunas do conjunto de dados");
+  }
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (!detail::sameName(own[i]->origin(), source.field(static_cast<int>(i)).origin())) {
+      throw Error("O registro lido não tem a coluna '" + own[i]->origin() + "'");
+    }
+  }
+  Row& row = currentRow();
+  if (row.state) {
+    const RowState& st = *row.state;
+    const bool unchanged = !st.inserted && st.inTable && st.undo.empty() &&
+                           row.values == st.original && row.values == st.stored;
+    if (!unchanged) return false;
+  }
+
+  const int current = cursor_;
+  auto untyped = [&](std::size_t column) {
+    for (int r = 0; r < recordCount(); ++r) {
+      if (r == current) continue;
+      if (!rows_[static_cast<std::size_t>(r)].values[column].isNull()) return false;
+    }
+    return true;
+  };
+  // As open types an expression over all its rows: integers and a float make a float,
+  // numbers and a text make a text; so no fresh value loses what it holds.
+  auto widens = [](FieldType own, FieldType fresh) {
+    if (own == FieldType::Int64 && fresh == FieldType::Float) return true;
+    return isNumericType(own) && (fresh == FieldType::Text || fresh == FieldType::Memo);
+  };
+  std::vector<Value> values;
+  values.reserve(own.size());
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    const Field& from = source.field(static_cast<int>(i));
+    if (from.type() != own[i]->type() && own[i]->kind() == ColumnKind::Unknown &&
+        (untyped(i) || (!from.isNull() && widens(own[i]->type(), from.type())))) {
+      retypeField(static_cast<int>(i), from);
+    }
+    Value v = source.currentValue(static_cast<int>(i));
+    values.push_back(v.isNull() ? std::move(v) : own[i]->convert(v));
+  }
+  row.values = std::move(values);
+  if (row.state) row.state->original = row.state->stored = row.values;
+  notify(Notice::DataSet);
+  return true;
 }
 
 void setProviderFlags(Query& dataset, const std::vector<std::string>& fieldNames,

@@ -85,6 +85,16 @@ class Dataset : public Query {
   void refresh(bool keepPosition = true);
   void reopen(bool keepPosition = false);
 
+  // Puts the current record of `source` (an open query over the same columns, in the same
+  // order) into the current record, as what the table holds now: not a change, so closing
+  // asks nothing. Lets a dataset that listed few columns of many rows read one record whole.
+  // A field typed by its values (an expression) takes the source's type when no other row's
+  // value decided it (null in every other row), or when it widens it as open would (an integer
+  // column to a float, a number to a text). Refused (false, nothing changed) while the record is
+  // being edited or holds a change not yet written, so that no input is lost; also when `source` is
+  // empty.
+  bool replaceCurrentFrom(const Query& source);
+
   // --- cached updates ---
   bool cachedUpdates() const { return cachedUpdates_; }
   void setCachedUpdates(bool on);

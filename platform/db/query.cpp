@@ -192,7 +192,9 @@ void Query::buildFields(const std::vector<ColumnInfo>& columns,
                         const std::vector<FieldType>& types) {
   bool same = fields_.size() == columns.size();
   for (std::size_t i = 0; same && i < columns.size(); ++i) {
-    same = fields_[i]->origin() == columns[i].name && fields_[i]->type() == types[i];
+    // An expression's type follows its values: it may change and the field still stays.
+    same = fields_[i]->origin() == columns[i].name &&
+           (fields_[i]->type() == types[i] || columns[i].kind == ColumnKind::Unknown);
   }
   if (same) {
     // The same layout: keep the Field objects (and what was set on them) for bound controls.
@@ -238,6 +240,15 @@ void Query::close() {
   bof_ = eof_ = true;
   active_ = false;
   doAfterClose();
+}
+
+void Query::retypeField(int index, const Field& like) {
+  ColumnInfo column;
+  column.kind = like.kind();
+  column.size = like.size();
+  column.precision = like.precision();
+  column.scale = like.scale();
+  fields_.at(static_cast<std::size_t>(index))->describe(like.type(), column);
 }
 
 Field* Query::findField(std::string_view name) const {

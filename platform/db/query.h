@@ -122,6 +122,8 @@ class Query {
   const Row& currentRow() const { return rows_.at(cursor_); }
   // Moves without events; returns the distance moved.
   int moveCursor(int distance);
+  // Gives field `index` the type and description of `like` (a field of another query).
+  void retypeField(int index, const Field& like);
 
   std::vector<Row> rows_;
   int cursor_ = -1;

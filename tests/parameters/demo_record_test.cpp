@@ -71,6 +71,8 @@ TEST_F(DemoRecordTest, EveryCodeThatIsSetFindsItsDescription) {
   int checked = 0;
   for (record_->first(); !record_->eof(); record_->next()) {
     const auto company = record_->fieldByName("CODIGO_EMPRESA").asInteger();
+    // The list reads descriptions for none of its rows: the record is read whole when opened.
+    ASSERT_TRUE(ParametrosRecord::readWholeRecord(*record_)) << "empresa " << company;
     for (const auto& column : parametrosColumns()) {
       const bool looksUp = column.reading == Reading::Lookup || column.reading == Reading::DbLink ||
                            column.reading == Reading::TimeText;
@@ -88,6 +90,7 @@ TEST_F(DemoRecordTest, EveryCodeThatIsSetFindsItsDescription) {
 // the same numbers.
 TEST_F(DemoRecordTest, FreightCategoriesShowTheEntryCategoryDescriptions) {
   ASSERT_FALSE(record_->isEmpty());
+  ASSERT_TRUE(ParametrosRecord::readWholeRecord(*record_));
   EXPECT_EQ(record_->fieldByName("CATEGORIA_FRETE_VENDA").asInteger(), 3);
   EXPECT_EQ(record_->fieldByName("DESC_CATEGORIA_FRETE_VENDA").asText(),
             "Frete sobre Vendas - CT-e");

@@ -112,9 +112,11 @@ class RecordTest : public ::testing::Test {
     return dataset;
   }
 
-  // Moves to the company's row; fails the test when it is not listed.
+  // Moves to the company's row and reads it whole, as opening it does; fails the test when it
+  // is not listed.
   static void moveTo(db::Dataset& dataset, int company) {
     ASSERT_TRUE(dataset.locate("CODIGO_EMPRESA", Value(company))) << "empresa " << company;
+    if (dataset.state() == db::DatasetState::Browse) ParametrosRecord::readWholeRecord(dataset);
   }
 
   std::unique_ptr<db::Connection> connection_;

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
 
+#include "erp/schema.h"
 #include "erp/server/server.h"
 #include "platform/core/errors.h"
 #include "platform/db/type_mapping.h"
@@ -60,8 +62,51 @@ DemoFile::DemoFile(const erp::DemoOptions& options, std::string_view name)
   erp::createDemo(path_.string(), made);
 }
 
+DemoFile::DemoFile(std::filesystem::path path, bool owned)
+    : path_(std::move(path)), owned_(owned) {}
+
+DemoFile DemoFile::cached(const erp::DemoOptions& options) {
+  std::filesystem::path folder;
+  if (const char* cache = std::getenv("KORVA_DEMO_CACHE"); cache && *cache) {
+    folder = cache;
+  } else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+    folder = std::filesystem::path(xdg) / "korva";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folder = std::filesystem::path(home) / ".cache" / "korva";
+  } else {
+    folder = std::filesystem::temp_directory_path() / "korva-cache";
+  }
+  std::filesystem::create_directories(folder);
+
+  erp::DemoOptions made = options;
+  // 2026-01-05: any fixed day serves; the day is part of the data.
+  if (!made.referenceDate) made.referenceDate = DateTime(46027.0);
+  const auto day = static_cast<long long>(made.referenceDate->days);
+  const std::string name = "demo-v" + std::to_string(erp::kSchemaVersion) + "-e" +
+                           std::to_string(made.companies) + "-c" + std::to_string(made.clients) +
+                           "-s" + std::to_string(made.seed) + "-d" + std::to_string(day) + ".db";
+  const std::filesystem::path path = folder / name;
+  if (!std::filesystem::exists(path)) {
+    // Made aside and renamed, so that a run that stops half-way leaves no file that looks done.
+    const std::filesystem::path partial = folder / (name + ".part-" + std::to_string(::getpid()));
+    made.replace = true;
+    try {
+      erp::createDemo(partial.string(), made);
+      std::filesystem::rename(partial, path);
+    } catch (...) {
+      removeDatabase(partial);
+      throw;
+    }
+    std::error_code ignored;
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::filesystem::remove(partial.string() + suffix, ignored);
+    }
+  }
+  return DemoFile(path, false);
+}
+
 DemoFile::~DemoFile() {
-  removeDatabase(path_);
+  if (owned_) removeDatabase(path_);
 }
 
 std::unique_ptr<db::Connection> DemoFile::connect(const std::string& user,

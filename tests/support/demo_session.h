@@ -19,6 +19,12 @@ namespace korva::testing {
 class DemoFile {
  public:
   explicit DemoFile(const erp::DemoOptions& options, std::string_view name = "demo");
+  // The demo file of `options` kept in a cache folder outside the repository
+  // (KORVA_DEMO_CACHE, else ~/.cache/korva): made by the first run that asks, reused by the
+  // later ones (a new schema version makes a new file), never removed. Without a reference
+  // date in `options` a fixed one is used, so the file stays the same from day to day. Only
+  // for programs that do not write (the benchmarks of large databases).
+  static DemoFile cached(const erp::DemoOptions& options);
   ~DemoFile();
   DemoFile(const DemoFile&) = delete;
   DemoFile& operator=(const DemoFile&) = delete;
@@ -30,7 +36,10 @@ class DemoFile {
                                           const std::string& password = "demo") const;
 
  private:
+  DemoFile(std::filesystem::path path, bool owned);
+
   std::filesystem::path path_;
+  bool owned_ = true;
 };
 
 // A demo database file of the test program's own, made once per options and copied for each
