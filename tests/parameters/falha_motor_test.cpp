@@ -20,16 +20,16 @@ TEST_F(FalhaMotorTest, AFaultOfTheFileShowsOneErrorKeepsTheInputAndTheNextSaveSt
     const char* mensagem;
   } casos[] = {
       {"disco cheio", "PRAGMA max_page_count = 1", "PRAGMA max_page_count = 1073741823",
-       "ORA-01653: não é possível estender a tabela: não há espaço livre para o banco de dados"},
+       "ORA-01653: não é possível estender a tabela: não há espaço livre para o banco de dados."},
       {"somente leitura", "PRAGMA query_only = ON", "PRAGMA query_only = OFF",
-       "ORA-16000: banco de dados aberto para acesso somente leitura"},
+       "ORA-16000: banco de dados aberto para acesso somente leitura."},
   };
   int limite = 40;
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
     ++limite;
     // Long enough to need room the file does not have yet.
-    const std::string danfe = "Dados adicionais " + std::to_string(limite) + std::string(6000, '.');
+    const std::string danfe = "Dados adicionais " + std::to_string(limite) + std::string(60000, '.');
     driver->dialogs().clearShown();
     const std::string antes = banco();
     ASSERT_TRUE(lista->MainTable->locate("CODIGO_EMPRESA", Value(3)));

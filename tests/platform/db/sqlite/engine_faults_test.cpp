@@ -36,12 +36,12 @@ TEST(EngineFaultsTest, AWriteTheFileCannotTakeFailsWithOneMessageAndLeavesNothin
     std::filesystem::remove(file);
     SqliteDriver driver;
     auto conn = driver.connect(ConnectionParams{file, "vendas", "x", {}});
-    exec(*conn, "CREATE TABLE \"KORVA_VEN.T\" (ID NUMBER(4), TEXTO VARCHAR2(4000))");
+    exec(*conn, "CREATE TABLE \"KORVA_VEN.T\" (ID NUMBER(4), TEXTO CLOB)");
     exec(*conn, "INSERT INTO korva_ven.t (id, texto) VALUES (1, 'antes')");
-    const std::string longo(3000, 'x');  // needs pages the file does not have yet
+    const std::string longo(20000, 'x');  // needs pages the file does not have yet
     exec(*conn, c.fault);
-    conn->begin();
     try {
+      conn->begin();
       exec(*conn, "UPDATE korva_ven.t SET texto = 'depois' WHERE id = 1");
       exec(*conn, "INSERT INTO korva_ven.t (id, texto) VALUES (2, '" + longo + "')");
       ADD_FAILURE() << "no error";
