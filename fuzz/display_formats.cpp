@@ -20,12 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data + sizeof value),
                               size - sizeof value);
 
+  // A mask or format that is not UTF-8 itself may give its bytes back; the program's are.
+  const bool utf8 = fuzz::validUtf8(text);
   fuzz::require(fuzz::validUtf8(formatFloat(value)), "a number's text is UTF-8");
-  fuzz::require(fuzz::validUtf8(formatNumber(value, text)), "a masked number is UTF-8");
+  const std::string masked = formatNumber(value, text);
+  fuzz::require(!utf8 || fuzz::validUtf8(masked), "a masked number is UTF-8");
   if (std::isfinite(value) && value >= -693593.0 && value < 2958466.0) {
     // Days since 1899-12-30 within the years 1 to 9999.
     const DateTime when(value);
-    fuzz::require(fuzz::validUtf8(formatDateTime(text, when)), "a formatted date is UTF-8");
+    const std::string formatted = formatDateTime(text, when);
+    fuzz::require(!utf8 || fuzz::validUtf8(formatted), "a formatted date is UTF-8");
     formatDate(when);
     formatDateAndTime(when);
   }

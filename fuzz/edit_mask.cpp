@@ -18,17 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view mask = input.substr(0, cut);
   const std::string_view typed =
       cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
+  // A mask that is not UTF-8 itself may give its bytes back; the program's masks are UTF-8.
+  const bool utf8 = fuzz::validUtf8(mask);
   const ui::EditMask m(mask);
   const std::string empty = m.emptyText();
-  fuzz::require(fuzz::validUtf8(empty), "the empty text is UTF-8");
+  fuzz::require(!utf8 || fuzz::validUtf8(empty), "the empty text is UTF-8");
   const std::u32string keys = ui::utf8::decode(typed);
   const std::string shown = m.apply(keys);
-  fuzz::require(fuzz::validUtf8(shown), "the shown text is UTF-8");
+  fuzz::require(!utf8 || fuzz::validUtf8(shown), "the shown text is UTF-8");
   if (!m.empty()) {
     fuzz::require(ui::utf8::length(shown) == ui::utf8::length(empty),
                   "typing fills the mask's positions, never more or fewer");
   }
-  fuzz::require(fuzz::validUtf8(m.stored(shown)), "the stored text is UTF-8");
+  const std::string stored = m.stored(shown);
+  fuzz::require(!utf8 || fuzz::validUtf8(stored), "the stored text is UTF-8");
   std::u32string so_far;
   for (char32_t c : keys) {
     if (m.accepts(so_far, c)) so_far += c;

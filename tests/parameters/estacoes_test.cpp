@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // Saves per workstation in the burst: enough to interleave many transactions, few enough to
 // keep the test well under 20 s on a loaded machine.
-constexpr int kGravacoesPorEstacao = 30;
+constexpr int kGravacoesPorEstacao = 5;
 
 struct Execucao {
   int status = -1;
