@@ -36,8 +36,8 @@ std::u32string decode(std::string_view text) {
     }
     // An overlong form, a surrogate or a value past U+10FFFF is no character either: taken
     // through, it would be written back as bytes that are not UTF-8.
-    const bool overlong = (extra == 1 && c < 0x80) || (extra == 2 && c < 0x800) ||
-                          (extra == 3 && c < 0x10000);
+    const bool overlong =
+        (extra == 1 && c < 0x80) || (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
     if (!ok || overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
       out += U'\uFFFD';
       ++i;

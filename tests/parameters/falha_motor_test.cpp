@@ -29,7 +29,8 @@ TEST_F(FalhaMotorTest, AFaultOfTheFileShowsOneErrorKeepsTheInputAndTheNextSaveSt
     SCOPED_TRACE(caso.nome);
     ++limite;
     // Long enough to need room the file does not have yet.
-    const std::string danfe = "Dados adicionais " + std::to_string(limite) + std::string(60000, '.');
+    const std::string danfe =
+        "Dados adicionais " + std::to_string(limite) + std::string(60000, '.');
     driver->dialogs().clearShown();
     const std::string antes = banco();
     ASSERT_TRUE(lista->MainTable->locate("CODIGO_EMPRESA", Value(3)));

@@ -17,7 +17,10 @@ TEST(MalformedText, EachMalformedSequenceIsOneReplacementCharacter) {
     std::string bytes;
     std::u32string read;
   } cases[] = {
-      {"past U+10FFFF", "a\xF7\xAB\xAC\xAC" "b", U"a\uFFFD\uFFFD\uFFFD\uFFFDb"},
+      {"past U+10FFFF",
+       "a\xF7\xAB\xAC\xAC"
+       "b",
+       U"a\uFFFD\uFFFD\uFFFD\uFFFDb"},
       {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
       {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
       {"overlong three bytes", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
@@ -36,8 +39,14 @@ TEST(MalformedText, EachMalformedSequenceIsOneReplacementCharacter) {
 
 TEST(MalformedText, TypingMalformedBytesIntoAMaskGivesUtf8) {
   // The fuzzer's input: a mask of control characters and digits, typed bytes past U+10FFFF.
-  const EditMask mask(std::string("\0" "334%%-4\0\0\0" "67_\0\0", 15));
-  const std::string shown = mask.apply(utf8::decode("\xF7\xAB\xAC\xAC" "C\xAC\xAC\xFF"));
+  const EditMask mask(
+      std::string("\0"
+                  "334%%-4\0\0\0"
+                  "67_\0\0",
+                  15));
+  const std::string shown =
+      mask.apply(utf8::decode("\xF7\xAB\xAC\xAC"
+                              "C\xAC\xAC\xFF"));
   EXPECT_EQ(utf8::decode(shown).find(char32_t{0x1EBB2C}), std::u32string::npos);
   std::string again;
   for (char32_t c : utf8::decode(shown)) utf8::append(again, c);
