@@ -184,10 +184,14 @@ bool Dataset::applyRow(Row& row, bool deleted) {
     if (where.empty()) {
       throw Error("Nenhum campo identifica o registro a gravar em " + updateTable_);
     }
+    // The changed columns that must still hold what was read. A statement may read a null
+    // column as a default value (NVL): such a value also matches a null.
+    std::vector<bool> orNull(fieldList.size(), false);
     if (!deleted && updateWhere_ == UpdateWhere::KeyAndChanged) {
       for (std::size_t i : changed) {
         if (!fieldList[i]->isBlob() && std::find(where.begin(), where.end(), i) == where.end()) {
           where.push_back(i);
+          orNull[i] = true;
         }
       }
     }
@@ -195,12 +199,13 @@ bool Dataset::applyRow(Row& row, bool deleted) {
     for (std::size_t k = 0; k < where.size(); ++k) {
       const std::size_t i = where[k];
       if (k) sql += " AND ";
-      sql += columnName(fieldList[i]->origin());
+      const std::string column = columnName(fieldList[i]->origin());
       if (st.stored[i].isNull()) {
-        sql += " IS NULL";
+        sql += column + " IS NULL";
       } else {
         const std::string name = "W" + std::to_string(k + 1);
-        sql += " = :" + name;
+        sql += orNull[i] ? "(" + column + " = :" + name + " OR " + column + " IS NULL)"
+                         : column + " = :" + name;
         binds.emplace_back(name, st.stored[i]);
       }
     }
