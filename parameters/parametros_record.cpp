@@ -148,6 +148,9 @@ void ParametrosRecord::configure(db::Dataset& dataset) {
   dataset.setSqlLines(listSql());
   dataset.setCachedUpdates(true);
   dataset.setUpdateTable(str(kTable));
+  // Several workstations edit the same company: a save that would overwrite a column another
+  // one changed since it was read is refused instead.
+  dataset.setUpdateWhere(db::UpdateWhere::KeyAndChanged);
   dataset.setRequiredChecks(false);
   dataset.afterOpen = [](db::Dataset& d) { afterOpen(d); };
   dataset.afterInsert = [](db::Dataset& d) { assignInsertDefaults(d); };

@@ -6,6 +6,7 @@
 #include "parameters/funcoes_venda.h"
 #include "parameters/parametros_record.h"
 #include "parameters/plano_gravacao.h"
+#include "parameters/ponto_gravacao.h"
 #include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
@@ -182,6 +183,7 @@ void TF_ParametrosVenda::MainTableBeforePost(db::Dataset& dataset) {
   planoAplicado_ = std::move(planoPreparado_->plano);
   planoPreparado_.reset();
   planoAplicado_->aplica(dataset.connection(), &dataset);
+  passouPor(PontoGravacao::Plano);
 }
 
 void TF_ParametrosVenda::GravacaoDesfeita(db::Dataset& dataset) {
@@ -197,10 +199,13 @@ void TF_ParametrosVenda::MainTableAfterPost(db::Dataset& dataset) {
   db::Transaction transaction(dataset.connection());
   framework::TCF_EntryGridXE::MainTableAfterPost(dataset);
   dataset.applyUpdates();
+  passouPor(PontoGravacao::Registro);
   GravaDadosAdicionaisDanfe(dataset);
+  passouPor(PontoGravacao::DadosAdicionaisDanfe);
   if (Q_ObservacaoBloqueioDevolucao->alterada()) {
     Q_ObservacaoBloqueioDevolucao->grava(dataset.fieldByName("CODIGO_EMPRESA").value());
   }
+  passouPor(PontoGravacao::Observacao);
   transaction.commit();
 }
 

@@ -18,6 +18,12 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 // What happened to a record since it was fetched (or since the change log was last cleared).
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
+// How an UPDATE finds the row it changes. Key: by the WHERE columns alone (as the write flags
+// say). KeyAndChanged: also each column the update sets must still hold the value last read
+// or written, so a column another workstation changed meanwhile is refused, not overwritten;
+// columns nobody here changed stay free for others. Large objects are never compared.
+enum class UpdateWhere { Key, KeyAndChanged };
+
 struct LocateOptions {
   bool caseInsensitive = false;
   bool partialKey = false;  // a text matches when it begins with the value searched
@@ -47,6 +53,7 @@ struct LocateOptions {
 //           another workstation or a server routine changed in other columns;
 //   WHERE   the in-where columns that are also in-key when there are any, else all in-where
 //           columns, compared with the values as last written (large objects never compare);
+//           with UpdateWhere::KeyAndChanged an UPDATE also compares the columns it sets;
 // a column without flags is never written. An UPDATE or DELETE that finds no row (or more than
 // one) fails with DatabaseError "Registro não encontrado ou alterado por outro usuário."
 // All writes of one call run in one Transaction: on failure nothing of it stays, the change
@@ -101,6 +108,8 @@ class Dataset : public Query {
   // The table written by post/applyUpdates, with its Oracle name ("korva_ven.parametros").
   const std::string& updateTable() const { return updateTable_; }
   void setUpdateTable(std::string table);
+  UpdateWhere updateWhere() const { return updateWhere_; }
+  void setUpdateWhere(UpdateWhere mode) { updateWhere_ = mode; }
   // Posts a pending edit, then writes the change log.
   void applyUpdates();
   void commitUpdates();
@@ -164,6 +173,7 @@ class Dataset : public Query {
   bool cachedUpdates_ = false;
   bool requiredChecks_ = true;
   std::string updateTable_;
+  UpdateWhere updateWhere_ = UpdateWhere::Key;
   int disableCount_ = 0;
   bool changedWhileDisabled_ = false;
   std::uint64_t changeSequence_ = 0;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/dataset.h"
 #include "platform/db/names.h"
 #include "platform/db/row_state.h"
@@ -39,6 +40,29 @@ bool validTableName(std::string_view name) {
 }
 
 const char* kRowNotFound = "Registro não encontrado ou alterado por outro usuário.";
+
+std::string quotedUpper(std::string_view name) {
+  return "\"" + detail::upperName(name) + "\"";
+}
+
+// The server refuses a text longer than its column; the check here says so in its words
+// before anything is written, also where the engine would keep the whole text.
+void checkTextSize(const Field& field, const Value& value, std::string_view table) {
+  if (field.type() != FieldType::Text || field.size() <= 0 || value.type() != ValueType::Text) {
+    return;
+  }
+  const std::size_t length = utf8Length(value.textValue());
+  if (length <= static_cast<std::size_t>(field.size())) return;
+  std::string column;
+  const std::size_t dot = table.find('.');
+  if (dot != std::string_view::npos) column = quotedUpper(table.substr(0, dot)) + ".";
+  column += quotedUpper(dot == std::string_view::npos ? table : table.substr(dot + 1)) + "." +
+            quotedUpper(field.origin());
+  throw DatabaseError("ORA-12899: valor muito grande para a coluna " + column +
+                          " (real: " + std::to_string(length) +
+                          ", máximo: " + std::to_string(field.size()) + ")",
+                      12899);
+}
 
 }  // namespace
 
@@ -144,6 +168,7 @@ bool Dataset::applyRow(Row& row, bool deleted) {
 
   std::string sql;
   std::vector<std::pair<std::string, Value>> binds;
+  std::vector<std::size_t> changed;  // the columns an UPDATE sets
   auto appendWhere = [&]() {
     std::vector<std::size_t> where;
     for (std::size_t i = 0; i < fieldList.size(); ++i) {
@@ -159,16 +184,28 @@ bool Dataset::applyRow(Row& row, bool deleted) {
     if (where.empty()) {
       throw Error("Nenhum campo identifica o registro a gravar em " + updateTable_);
     }
+    // The changed columns that must still hold what was read. A statement may read a null
+    // column as a default value (NVL): such a value also matches a null.
+    std::vector<bool> orNull(fieldList.size(), false);
+    if (!deleted && updateWhere_ == UpdateWhere::KeyAndChanged) {
+      for (std::size_t i : changed) {
+        if (!fieldList[i]->isBlob() && std::find(where.begin(), where.end(), i) == where.end()) {
+          where.push_back(i);
+          orNull[i] = true;
+        }
+      }
+    }
     sql += " WHERE ";
     for (std::size_t k = 0; k < where.size(); ++k) {
       const std::size_t i = where[k];
       if (k) sql += " AND ";
-      sql += columnName(fieldList[i]->origin());
+      const std::string column = columnName(fieldList[i]->origin());
       if (st.stored[i].isNull()) {
-        sql += " IS NULL";
+        sql += column + " IS NULL";
       } else {
         const std::string name = "W" + std::to_string(k + 1);
-        sql += " = :" + name;
+        sql += orNull[i] ? "(" + column + " = :" + name + " OR " + column + " IS NULL)"
+                         : column + " = :" + name;
         binds.emplace_back(name, st.stored[i]);
       }
     }
@@ -184,6 +221,7 @@ bool Dataset::applyRow(Row& row, bool deleted) {
     int k = 0;
     for (std::size_t i = 0; i < fieldList.size(); ++i) {
       if (!fieldList[i]->inUpdate() || !firstOfOrigin(i)) continue;
+      checkTextSize(*fieldList[i], row.values[i], updateTable_);
       const std::string name = "V" + std::to_string(++k);
       if (k > 1) {
         columns += ", ";
@@ -202,6 +240,8 @@ bool Dataset::applyRow(Row& row, bool deleted) {
     for (std::size_t i = 0; i < fieldList.size(); ++i) {
       if (!fieldList[i]->inUpdate() || !firstOfOrigin(i)) continue;
       if (row.values[i] == st.stored[i]) continue;
+      checkTextSize(*fieldList[i], row.values[i], updateTable_);
+      changed.push_back(i);
       const std::string name = "V" + std::to_string(++k);
       if (k > 1) sets += ", ";
       sets += columnName(fieldList[i]->origin()) + " = :" + name;

@@ -34,7 +34,11 @@ std::u32string decode(std::string_view text) {
       }
       c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
-    if (!ok) {
+    // An overlong form, a surrogate or a value past U+10FFFF is no character either: taken
+    // through, it would be written back as bytes that are not UTF-8.
+    const bool overlong =
+        (extra == 1 && c < 0x80) || (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
+    if (!ok || overlong || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
       out += U'\uFFFD';
       ++i;
       continue;
@@ -46,6 +50,7 @@ std::u32string decode(std::string_view text) {
 }
 
 void append(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {

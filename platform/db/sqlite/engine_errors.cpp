@@ -55,6 +55,11 @@ constexpr Translation kTranslations[] = {
      "ORA-00054: recurso ocupado e obtenção especificada com NOWAIT ou tempo limite expirado"},
     {SQLITE_LOCKED, true, When::Always, Subject::None,
      "ORA-00054: recurso ocupado e obtenção especificada com NOWAIT ou tempo limite expirado"},
+    // A write the file cannot take: the user reads one plain reason, never the engine's text.
+    {SQLITE_FULL, true, When::Always, Subject::None,
+     "ORA-01653: não é possível estender a tabela: não há espaço livre para o banco de dados"},
+    {SQLITE_READONLY, true, When::Always, Subject::None,
+     "ORA-16000: banco de dados aberto para acesso somente leitura"},
 };
 
 // Failures of the statement text itself (unknown names, bad syntax, conversions), told apart

@@ -1,11 +1,13 @@
 #include "platform/ui/headless/interpreter.h"
 
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -348,6 +350,8 @@ class ScriptInterpreter::Impl {
   QueryResult runQuery(const ScriptLine& line, const std::string& sql,
                        std::string* failure = nullptr);
   void doSqlError(const ScriptLine& line);
+  // `wait-sql`: polls a query until it gives the value, for scripts of several workstations.
+  void doWaitSql(const ScriptLine& line);
   std::map<std::string, QueryResult> remembered_;
   void doPrint(const ScriptLine& line);
   db::Connection& connection(const ScriptLine& line);
@@ -677,6 +681,7 @@ void ScriptInterpreter::Impl::execute(const ScriptLine& line) {
   if (verb == "expect-sql") return doSql(line, true);
   if (verb == "sql") return doSql(line, false);
   if (verb == "expect-sql-error") return doSqlError(line);
+  if (verb == "wait-sql") return doWaitSql(line);
   if (verb == "remember-sql") return doRememberSql(line, false);
   if (verb == "expect-sql-unchanged") return doRememberSql(line, true);
   if (verb == "print") return doPrint(line);
@@ -885,6 +890,33 @@ void ScriptInterpreter::Impl::doSql(const ScriptLine& line, bool expect) {
     out_ << "  " << r << '\n';
   }
   out_ << "  (" << result.rows.size() << (result.rows.size() == 1 ? " row)" : " rows)") << '\n';
+}
+
+void ScriptInterpreter::Impl::doWaitSql(const ScriptLine& line) {
+  if (line.args.size() != 2 && line.args.size() != 3) {
+    fail(line, "usage: wait-sql \"<query>\" \"<value>\" [seconds]");
+  }
+  const std::string& sql = text(line, 0);
+  const std::string& expected = text(line, 1);
+  double seconds = 10;
+  if (line.args.size() == 3) {
+    const auto given = parseNumber(line.args[2].text);
+    if (!given || *given <= 0 || *given > 600) fail(line, "a time of 1 to 600 seconds is expected");
+    seconds = static_cast<double>(*given);
+  }
+  const auto until = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+  std::string first;
+  while (true) {
+    const QueryResult result = runQuery(line, sql);
+    first = result.rows.empty() || result.rows[0].empty() ? std::string() : result.rows[0][0];
+    if (normalized(first) == normalized(expected)) return;
+    if (std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  check(
+      line, false,
+      "waited for the query to give " + quoted(expected) + " but it still gives " + quoted(first));
 }
 
 void ScriptInterpreter::Impl::doRememberSql(const ScriptLine& line, bool compare) {
