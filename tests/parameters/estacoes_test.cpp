@@ -137,13 +137,15 @@ TEST_F(EstacoesTest, BothSavingDifferentCompaniesStoreEveryValueTheyWrote) {
 }
 
 TEST_F(EstacoesTest, ASaveOverAChangeTheOtherMadeSinceItReadIsRefusedAndKeepsTheInput) {
-  // B reads the list (it saves company 3 first, which A waits for), A then saves company 1,
-  // and B, still holding company 1 as it read it, changes the same column.
+  // The editor reads its record afresh when the edit begins, so B must begin editing company 1
+  // before A's save lands. B saves company 3 (A waits for that), then at once begins editing
+  // company 1; A, after the signal, still has to open the list and the editor, so B's read comes
+  // first. B then waits for A's value and saves the same column over it.
   const std::string b = inicio() + "call Ex_F_ParametrosVenda modal\n" + altera(3, 3, 37) +
                         "click B_Grava\n"
-                        "expect-no-message\n"
-                        "wait-sql " +
-                        limite(1) + " \"11\" 30\n" + altera(1, 1, 22) +
+                        "expect-no-message\n" +
+                        altera(1, 1, 22) + "wait-sql " + limite(1) +
+                        " \"11\" 30\n"
                         "click B_Grava\n"
                         "expect-message \"Registro não encontrado ou alterado por outro "
                         "usuário.\"\n"
