@@ -956,6 +956,16 @@ class Translator {
     return type;
   }
 
+  // Whether the group opened at `pos` has its closing parenthesis.
+  bool groupCloses(const std::vector<std::size_t>& expr, std::size_t pos) const {
+    int depth = 0;
+    for (; pos < expr.size(); ++pos) {
+      if (tokens_[expr[pos]].is("(")) ++depth;
+      if (tokens_[expr[pos]].is(")") && --depth == 0) return true;
+    }
+    return false;
+  }
+
   std::size_t skipGroup(const std::vector<std::size_t>& expr, std::size_t pos) const {
     int depth = 0;
     for (; pos < expr.size(); ++pos) {
@@ -975,8 +985,10 @@ class Translator {
     }
     if (t.is("(")) {
       const std::size_t end = skipGroup(expr, pos);
+      // A group left open (a text the engine refuses later) runs to the end of the expression.
+      const bool closed = groupCloses(expr, pos);
       std::vector<std::size_t> inner(expr.begin() + static_cast<long>(pos) + 1,
-                                     expr.begin() + static_cast<long>(end) - 1);
+                                     expr.begin() + static_cast<long>(closed ? end - 1 : end));
       pos = end;
       return expressionType(inner);
     }
