@@ -159,7 +159,12 @@ TEST_F(ExportsTest, ModalOpeningRefusesAServerClockMoreThanThreeHoursAway) {
   struct Case {
     double localBehindSeconds;
     bool opens;
-  } cases[] = {{3 * 3600, true}, {-3 * 3600, true}, {3 * 3600 + 1, false}, {-3 * 3600 - 1, false}};
+  };
+  // The two clocks are read a moment apart, so a second can tick between them: the cases stand a
+  // few seconds off the limit. The exact limit is the comparison's own test.
+  constexpr double kLimit = 3 * 3600;
+  const Case cases[] = {
+      {kLimit - 5, true}, {-kLimit + 5, true}, {kLimit + 5, false}, {-kLimit - 5, false}};
   for (const auto& c : cases) {
     // The workstation clock runs `localBehindSeconds` behind the server's: it reads SYSDATE
     // through the session, so both clocks tick together.
