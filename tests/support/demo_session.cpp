@@ -1,9 +1,13 @@
 #include "tests/support/demo_session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -50,6 +54,67 @@ void removeDatabase(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) {
     std::filesystem::remove(path.string() + suffix, ignored);
   }
+}
+
+// The day the demo is made for, as a number of days: its data depends on it.
+long long demoDay(const erp::DemoOptions& options) {
+  if (options.referenceDate) return static_cast<long long>(std::floor(options.referenceDate->days));
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return (local.tm_year + 1900) * 10000LL + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+// A template shared by every test process of this build of this binary, kept beside the
+// binary: ctest runs each test in a process of its own, and making the demo is most of a short
+// test's time. The name carries the binary's stamp, so a rebuilt binary makes a new template
+// and removes its older ones. Empty when the binary cannot be found: the caller makes its own.
+std::filesystem::path sharedTemplate(const erp::DemoOptions& options) {
+  std::error_code error;
+  const auto binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  struct stat status {};
+  if (error || ::stat(binary.c_str(), &status) != 0) return {};
+  const auto folder = binary.parent_path() / "test-templates";
+  std::filesystem::create_directories(folder, error);
+  if (error) return {};
+  const std::string family = binary.filename().string() + "-";
+  const std::string stamp = family + std::to_string(status.st_mtim.tv_sec) + "." +
+                            std::to_string(status.st_mtim.tv_nsec) + "-" +
+                            std::to_string(status.st_size) + "-";
+  const std::string name = stamp + "e" + std::to_string(options.companies) + "-c" +
+                           std::to_string(options.clients) + "-s" + std::to_string(options.seed) +
+                           "-d" + std::to_string(demoDay(options)) + "-p" +
+                           std::to_string(std::hash<std::string>{}(options.rolePassword) % 100000) +
+                           ".db";
+  const auto path = folder / name;
+  if (std::filesystem::exists(path)) return path;
+
+  // Made aside and renamed: a process that stops half-way leaves nothing that looks done, and
+  // two processes making it at once each rename a whole file.
+  const auto partial = folder / (name + ".part-" + std::to_string(::getpid()));
+  erp::DemoOptions made = options;
+  made.replace = true;
+  try {
+    erp::createDemo(partial.string(), made);
+  } catch (...) {
+    removeDatabase(partial);
+    throw;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::remove(partial.string() + suffix, error);
+  }
+  std::filesystem::rename(partial, path, error);
+  if (error) {
+    removeDatabase(partial);
+    return {};
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string other = entry.path().filename().string();
+    if (other.starts_with(family) && !other.starts_with(stamp)) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+  return path;
 }
 
 }  // namespace
@@ -137,10 +202,13 @@ std::filesystem::path DemoDatabase::freshCopy(const erp::DemoOptions& options) {
     const auto key = std::make_tuple(options.companies, options.clients, options.seed);
     auto found = files.paths.find(key);
     if (found == files.paths.end()) {
-      auto path = scratchFolder() / ("template-" + std::to_string(files.paths.size()) + ".db");
-      erp::DemoOptions made = options;
-      made.replace = true;
-      erp::createDemo(path.string(), made);
+      auto path = sharedTemplate(options);
+      if (path.empty()) {
+        path = scratchFolder() / ("template-" + std::to_string(files.paths.size()) + ".db");
+        erp::DemoOptions made = options;
+        made.replace = true;
+        erp::createDemo(path.string(), made);
+      }
       found = files.paths.emplace(key, path).first;
     }
     source = found->second;
