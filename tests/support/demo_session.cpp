@@ -81,11 +81,10 @@ std::filesystem::path sharedTemplate(const erp::DemoOptions& options) {
   const std::string stamp = family + std::to_string(status.st_mtim.tv_sec) + "." +
                             std::to_string(status.st_mtim.tv_nsec) + "-" +
                             std::to_string(status.st_size) + "-";
-  const std::string name = stamp + "e" + std::to_string(options.companies) + "-c" +
-                           std::to_string(options.clients) + "-s" + std::to_string(options.seed) +
-                           "-d" + std::to_string(demoDay(options)) + "-p" +
-                           std::to_string(std::hash<std::string>{}(options.rolePassword) % 100000) +
-                           ".db";
+  const std::string name =
+      stamp + "e" + std::to_string(options.companies) + "-c" + std::to_string(options.clients) +
+      "-s" + std::to_string(options.seed) + "-d" + std::to_string(demoDay(options)) + "-p" +
+      std::to_string(std::hash<std::string>{}(options.rolePassword) % 100000) + ".db";
   const auto path = folder / name;
   if (std::filesystem::exists(path)) return path;
 
