@@ -56,6 +56,12 @@ TabCreditoCobranca::TabCreditoCobranca(TF_ParametrosVendaDetalhe& editor)
 
   montaBloqueioDesbloqueio();
   montaMaiorAcumulo();
+  analiseCredito = std::make_unique<AnaliseCredito>(editor, *tbsAnaliseCredito);
+  pgCreditoCobranca->onChange = [this](ui::Component&) {
+    if (pgCreditoCobranca->activePage() == tbsAnaliseCredito) {
+      analiseCredito->EvAtivaAnaliseCreditoChange();
+    }
+  };
   montaAcompanhamentoCobranca();
   montaLembrete();
 }
@@ -541,6 +547,10 @@ void TabCreditoCobranca::chkJobClick() {
 
 void TabCreditoCobranca::chkAtivarControlePontualidadeClick() {
   pontualidade_->apply(chkAtivarControlePontualidade->checked());
+}
+
+void TabCreditoCobranca::GravaAlcadas() {
+  analiseCredito->GravaPendentes();
 }
 
 void TabCreditoCobranca::edtRotinaInadimplenciaEnter() {

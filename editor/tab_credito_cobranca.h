@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "editor/analise_credito.h"
 #include "editor/child_grids.h"
 #include "editor/code_field.h"
 #include "editor/dependent_controls.h"
@@ -80,6 +81,9 @@ class TabCreditoCobranca : public EditorTab {
   ui::Button* btn_ReprocessarMEC = nullptr;
   std::unique_ptr<HourField> horaMaiorExposicao;  // edtHrExecMEC
 
+  // ---- "Análise Crédito"
+  std::unique_ptr<AnaliseCredito> analiseCredito;
+
   // ---- "Acompanhamento de Cobrança"
   static constexpr const char* kPerguntaExcluirUsuario =
       "Você tem certeza que deseja excluir o registro?";
@@ -113,7 +117,7 @@ class TabCreditoCobranca : public EditorTab {
   // The punctuality switch.
   void chkAtivarControlePontualidadeClick();
   // Save: the approval levels and their users are posted and written.
-  void GravaAlcadas() {}
+  void GravaAlcadas();
 
   // Both "Empresas" buttons: the participation of the head offices.
   void btn_EmpresasClick();

@@ -41,7 +41,7 @@ demo::Context makeContext(const DemoOptions& options) {
 
 // The database users of the demo and the role password, through the server objects (hashes
 // only). DEMO sees every company with every right; CONSULTA sees companies 1 and 2 and may not
-// change records.
+// change records; the other employees' accounts are locked.
 void createUsers(db::DriverConnection& connection, const DemoOptions& options) {
   UserRights all;
   all.allCompanies = true;
@@ -50,6 +50,8 @@ void createUsers(db::DriverConnection& connection, const DemoOptions& options) {
   query.canUpdate = false;
   query.companies = {1, 2};
   saveUser(connection, demo::kQueryUser, "consulta", query);
+  // The other employees hold credit and permission rows; their accounts exist but are locked.
+  for (std::string_view funcionario : demo::kOtherUsers) saveLockedUser(connection, funcionario);
   setRolePassword(connection, "KORVA_USER", options.rolePassword);
 }
 

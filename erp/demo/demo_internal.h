@@ -30,7 +30,8 @@ enum Stream : std::uint64_t {
 // Database users of the demo (created through the server objects, see demo.cpp).
 inline constexpr std::string_view kDemoUser = "DEMO";
 inline constexpr std::string_view kQueryUser = "CONSULTA";
-// Employees with a user name that are not database users (candidates in the user lists).
+// Employees with a user name whose database accounts are locked (listed by the dictionary,
+// unable to connect).
 inline constexpr std::string_view kOtherUsers[] = {"MSILVA", "JSOUZA", "APEREIRA", "RCOSTA"};
 
 // Companies come in groups of a head office and two branches.

@@ -189,6 +189,22 @@ void setAccountLocked(db::DriverConnection& connection, std::string_view user, b
   scope.commit();
 }
 
+void saveLockedUser(db::DriverConnection& connection, std::string_view user) {
+  const std::string name = accountName(user, "usuário");
+  WriteScope scope(connection);
+  if (userExists(connection, name)) {
+    execute(connection, "UPDATE DBA_USERS SET ACCOUNT_STATUS = 'LOCKED' WHERE USERNAME = :username",
+            {{"username", Value(name)}});
+  } else {
+    execute(
+        connection,
+        "INSERT INTO DBA_USERS (USERNAME, USER_ID, ACCOUNT_STATUS, DEFAULT_TABLESPACE, CREATED) "
+        "SELECT :username, NVL(MAX(USER_ID), 100) + 1, 'LOCKED', 'USERS', SYSDATE FROM DBA_USERS",
+        {{"username", Value(name)}});
+  }
+  scope.commit();
+}
+
 void setRolePassword(db::DriverConnection& connection, std::string_view role,
                      std::string_view password) {
   const std::string name = accountName(role, "função");

@@ -40,6 +40,11 @@ void setUserPassword(db::DriverConnection& connection, std::string_view user,
 // Locks ("LOCKED") or opens ("OPEN") an account; a locked account cannot connect.
 void setAccountLocked(db::DriverConnection& connection, std::string_view user, bool locked);
 
+// Creates a locked account without a password, or locks an existing one: the dictionary lists
+// it (so rows naming the user are accepted) but no session can connect as it. No password is
+// hashed, so it costs next to nothing.
+void saveLockedUser(db::DriverConnection& connection, std::string_view user);
+
 // Creates the role or changes its password (the role of the library is KORVA_USER).
 void setRolePassword(db::DriverConnection& connection, std::string_view role,
                      std::string_view password);
