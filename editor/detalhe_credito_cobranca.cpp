@@ -197,6 +197,8 @@ void ReprocessamentoCliente::B_ReprocessarClick() {
   ui::Application& app = ui::Application::instance();
   pnlReprocesso->setVisible(true);
   app.setCursor(ui::Cursor::HourGlass);
+  // The routine holds the thread: the panel is painted before it starts.
+  app.windows().processPaint();
   struct Esconde {
     ui::Panel& painel;
     ui::Application& app;

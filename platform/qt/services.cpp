@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -157,6 +158,15 @@ void QtWindows::formShown(ui::Form& form) {
 
 void QtWindows::formHidden(ui::Form& form) {
   if (Renderer* renderer = Renderer::instance()) renderer->formHidden(form);
+}
+
+void QtWindows::processPaint() {
+  // Pending layouts first (a panel just shown gets its place), then every visible window is
+  // painted synchronously; user input stays queued.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) window->repaint();
+  }
 }
 
 QtCursor::~QtCursor() {

@@ -21,6 +21,7 @@ class QtWindows : public ui::WindowService {
   void runModalLoop(ui::Form& form) override;
   void formShown(ui::Form& form) override;
   void formHidden(ui::Form& form) override;
+  void processPaint() override;
 };
 
 // The system's folder dialog (a new folder can be made in it).

@@ -108,6 +108,9 @@ class WindowService {
   // A form became visible or was hidden (modal or not).
   virtual void formShown(Form& form) { (void)form; }
   virtual void formHidden(Form& form) { (void)form; }
+  // Paints what changed and waits to be painted, at once: a routine about to hold the thread
+  // shows its progress first. No input is handled. Nothing to paint without a display.
+  virtual void processPaint() {}
 };
 
 // ---- cursor -------------------------------------------------------------------------------
