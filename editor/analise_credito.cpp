@@ -579,13 +579,13 @@ void AnaliseCredito::SpB_CopiarRegrasAnaliseCreditoClick() {
   ChildDataset& permissoes = *editor_.Q_AnaliseCredito;
   ChildDataset& alcadas = *Qr_Alcada_Limite_Credito;
   ChildDataset& usuarios = *Qr_Alcada_Limite_Credito_Usuario;
+  VerificaEscrita(editor_);
   if (vazio(permissoes) && vazio(alcadas) && vazio(usuarios)) recusa(kNadaACopiar);
   // Asked before anything is stored: "Não" leaves everything as it was.
   if (ui::messageDlg(kPerguntaCopiar, ui::MessageIcon::Confirmation,
                      ui::MessageButtons::yesNo()) != ui::ModalResult::Yes) {
     return;
   }
-  VerificaEscrita(editor_);
   // The group receives what is stored: the record with the editor's whole save, then the rows
   // in progress.
   if (!editor_.GaranteGravado(true)) return;

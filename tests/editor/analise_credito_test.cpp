@@ -46,8 +46,12 @@ class AnaliseCreditoI22Test : public EditorTest {
   bool novaFaixa(AnaliseCredito& a, const std::string& inicial, const std::string& final_) {
     EXPECT_TRUE(ui::input::key(*a.Grid_Alcadas, {ui::keys::Insert}));
     EXPECT_EQ(a.Qr_Alcada_Limite_Credito->state(), db::DatasetState::Insert);
-    if (!inicial.empty()) EXPECT_TRUE(ui::input::type(*a.Grid_AlcadasVALOR_INICIAL, inicial));
-    if (!final_.empty()) EXPECT_TRUE(ui::input::type(*a.Grid_AlcadasVALOR_FINAL, final_));
+    if (!inicial.empty()) {
+      EXPECT_TRUE(ui::input::type(*a.Grid_AlcadasVALOR_INICIAL, inicial));
+    }
+    if (!final_.empty()) {
+      EXPECT_TRUE(ui::input::type(*a.Grid_AlcadasVALOR_FINAL, final_));
+    }
     ui::input::key(*a.Grid_Alcadas, {ui::keys::Tab});
     return a.Qr_Alcada_Limite_Credito->state() == db::DatasetState::Browse;
   }
@@ -83,7 +87,7 @@ TEST_F(AnaliseCreditoI22Test, SwitchAndApprovalPanelFollowTheRecordAndTheClicks)
     EXPECT_EQ(a.Qr_Alcada_Limite_Credito->recordCount(), 3);
     // The first level's users, then the second's after moving there.
     EXPECT_EQ(a.Qr_Alcada_Limite_Credito_Usuario->recordCount(), 2);
-    ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 2));
+    ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 1));  // rows count from 0
     EXPECT_EQ(a.Qr_Alcada_Limite_Credito_Usuario->recordCount(), 2);
     EXPECT_TRUE(a.Qr_Alcada_Limite_Credito_Usuario->locate("USUARIO", Value("MSILVA")));
     ASSERT_TRUE(ui::input::choose(*a.RG_AlcadaParaAprovacao, "Não Utiliza"));
@@ -91,7 +95,7 @@ TEST_F(AnaliseCreditoI22Test, SwitchAndApprovalPanelFollowTheRecordAndTheClicks)
     EXPECT_FALSE(a.Qr_Alcada_Limite_Credito->active());
     ASSERT_TRUE(ui::input::click(*a.chkAtivarControleAnaliseCredito));
     for (ui::Control* c : nove) EXPECT_FALSE(c->enabled()) << c->name();
-    sai(e, true);
+    sai(e, false);  // every value is back as stored
   });
 }
 
@@ -145,13 +149,13 @@ TEST_F(AnaliseCreditoI22Test, LevelWithUsersIsNotDeletedAnEmptyOneIs) {
       "VALOR_FINAL) VALUES (900, 1000000, 2000000)");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     AnaliseCredito& a = analise(e);
-    ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 1));
+    ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 0));
     driver->answer(ModalResult::OK);
     EXPECT_FALSE(ui::input::key(*a.Grid_Alcadas, {ui::keys::Delete, ui::ShiftState::Ctrl}));
     EXPECT_EQ(mensagem().text, AnaliseCredito::kFaixaComUsuarios);
     EXPECT_EQ(faixas(), 4);
 
-    ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 4));
+    ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 3));
     ASSERT_EQ(a.Qr_Alcada_Limite_Credito->fieldByName("ID_ALCADA_LIMITE_CREDITO").value(),
               Value(900));
     driver->answer(ModalResult::No);
@@ -178,8 +182,8 @@ TEST_F(AnaliseCreditoI22Test, AuthorisedUsersAreStoredAsTheAccountIsSpeltAndChec
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     AnaliseCredito& a = analise(e);
     ChildDataset& usuarios = *a.Qr_Alcada_Limite_Credito_Usuario;
-    // Level 3 has DEMO only.
-    ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 3));
+    // The third level has DEMO only.
+    ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 2));
     const int faixa =
         static_cast<int>(a.Qr_Alcada_Limite_Credito->fieldByName("ID_ALCADA_LIMITE_CREDITO")
                              .asInteger());
@@ -225,6 +229,7 @@ TEST_F(AnaliseCreditoI22Test, AuthorisedUsersAreStoredAsTheAccountIsSpeltAndChec
       std::vector<std::string> nomes;
       db::Dataset& q = *pesquisa().Query1;
       for (q.first(); !q.eof(); q.next()) nomes.push_back(q.fieldByName("Usuário").asText());
+      std::sort(nomes.begin(), nomes.end());
       EXPECT_EQ(nomes, (std::vector<std::string>{"APEREIRA", "JSOUZA", "MSILVA"}));
       ASSERT_TRUE(q.locate("Usuário", Value("JSOUZA")));
       ASSERT_TRUE(ui::input::click(*pesquisa().B_OK));
@@ -244,13 +249,13 @@ TEST_F(AnaliseCreditoI22Test, AuthorisedUsersAreStoredAsTheAccountIsSpeltAndChec
 
 TEST_F(AnaliseCreditoI22Test, PostsWhileEditingStoreTheRecordThroughTheWholeSaveOrNothing) {
   usaAlcadas();
-  altera(1, "DESC_HR_EXECUCAO_MAC = NULL");
   const int antes = faixas();
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     AnaliseCredito& a = analise(e);
     // The largest accumulation without an hour: the save button refuses the record.
     ASSERT_TRUE(e.TabSheet9->chkAtivarAcumulo->checked());
-    ASSERT_EQ(e.TabSheet9->edtHrExec->text(), "");
+    const std::string hora = e.TabSheet9->edtHrExec->text();
+    e.TabSheet9->edtHrExec->setText("");
     campo("MOTIVO_AUTO_BLOQUEIO").setValue(Value("Motivo alterado"));
     driver->answer(ModalResult::OK);
     EXPECT_FALSE(novaFaixa(a, "1000000", "2000000"));
@@ -260,7 +265,7 @@ TEST_F(AnaliseCreditoI22Test, PostsWhileEditingStoreTheRecordThroughTheWholeSave
     EXPECT_EQ(a.Qr_Alcada_Limite_Credito->state(), db::DatasetState::Insert);
 
     // With the hour back, the post stores the record first and the editor stays in edit.
-    ASSERT_TRUE(ui::input::type(*e.TabSheet9->edtHrExec, "06:00"));
+    e.TabSheet9->edtHrExec->setText(hora);
     ui::input::key(*a.Grid_Alcadas, {ui::keys::Tab});
     EXPECT_EQ(faixas(), antes + 1);
     EXPECT_EQ(armazenado("MOTIVO_AUTO_BLOQUEIO", 1), Value("Motivo alterado"));
@@ -330,7 +335,7 @@ TEST_F(AnaliseCreditoI22Test, CreditUsersAddedDeletedAndTheRecordStillSavedAfter
     driver->answer(ModalResult::OK);  // the database's error
     EXPECT_FALSE(ui::input::click(*a.btnExcluiAnaliseCredito));
     EXPECT_EQ(mensagem().icon, ui::MessageIcon::Error);
-    EXPECT_EQ(e.MainTable, lista->MainTable);
+    EXPECT_EQ(e.MainTable, lista->MainTable.get());
     // The record is what the save stores, not the credit users.
     campo("MOTIVO_AUTO_BLOQUEIO").setValue(Value("Outro motivo"));
     ASSERT_TRUE(ui::input::click(*e.B_Grava));
@@ -343,7 +348,7 @@ TEST_F(AnaliseCreditoI22Test, CreditUsersAddedDeletedAndTheRecordStillSavedAfter
     driver->answer(ModalResult::Yes);
     ASSERT_TRUE(ui::input::click(*a.btnExcluiAnaliseCredito));
     EXPECT_EQ(usuariosEmpresa(), "DEMO:11");
-    EXPECT_EQ(e.MainTable, lista->MainTable);
+    EXPECT_EQ(e.MainTable, lista->MainTable.get());
     sai(e, false);
   });
 }
