@@ -54,18 +54,18 @@ ChildTable tabelaAlcadas() {
 
 // The users of one level: the level's id takes the place of the company.
 ChildTable tabelaUsuariosAlcada() {
-  return {.name = "Qr_Alcada_Limite_Credito_Usuario",
-          .sql = {"SELECT ID_ALCADA_LIMITE_CREDITO_USUAR, ID_ALCADA_LIMITE_CREDITO, USUARIO,",
-                  "       OPERACAO", "  FROM korva_ven.alcada_limite_credito_usuario",
-                  " WHERE ID_ALCADA_LIMITE_CREDITO = :id_alcada_limite_credito",
-                  " ORDER BY USUARIO"},
-          .companyParam = "id_alcada_limite_credito",
-          .companyAsInteger = true,
-          .updateTable = "korva_ven.alcada_limite_credito_usuario",
-          .keys = {"ID_ALCADA_LIMITE_CREDITO_USUAR"},
-          .sequence = "KORVA_VEN.SQ_ALCADA_LIMITE_CREDITO_USUAR",
-          .companyColumn = "ID_ALCADA_LIMITE_CREDITO",
-          .defaults = {{"OPERACAO", Value("A")}}};
+  return {
+      .name = "Qr_Alcada_Limite_Credito_Usuario",
+      .sql = {"SELECT ID_ALCADA_LIMITE_CREDITO_USUAR, ID_ALCADA_LIMITE_CREDITO, USUARIO,",
+              "       OPERACAO", "  FROM korva_ven.alcada_limite_credito_usuario",
+              " WHERE ID_ALCADA_LIMITE_CREDITO = :id_alcada_limite_credito", " ORDER BY USUARIO"},
+      .companyParam = "id_alcada_limite_credito",
+      .companyAsInteger = true,
+      .updateTable = "korva_ven.alcada_limite_credito_usuario",
+      .keys = {"ID_ALCADA_LIMITE_CREDITO_USUAR"},
+      .sequence = "KORVA_VEN.SQ_ALCADA_LIMITE_CREDITO_USUAR",
+      .companyColumn = "ID_ALCADA_LIMITE_CREDITO",
+      .defaults = {{"OPERACAO", Value("A")}}};
 }
 
 }  // namespace
@@ -78,8 +78,7 @@ AnaliseCredito::AnaliseCredito(TF_ParametrosVendaDetalhe& editor, ui::TabSheet& 
   Qr_Alcada_Limite_Credito_Usuario =
       std::make_unique<ChildDataset>(conexao, tabelaUsuariosAlcada(), [this] {
         const ChildDataset& alcadas = *Qr_Alcada_Limite_Credito;
-        return alcadas.active() ? alcadas.fieldByName("ID_ALCADA_LIMITE_CREDITO").value()
-                                : Value();
+        return alcadas.active() ? alcadas.fieldByName("ID_ALCADA_LIMITE_CREDITO").value() : Value();
       });
 
   auto radio = [&](const char* nome, const char* caption, const char* coluna, int colunas,
@@ -100,17 +99,16 @@ AnaliseCredito::AnaliseCredito(TF_ParametrosVendaDetalhe& editor, ui::TabSheet& 
   chkAtivarControleAnaliseCredito->setParent(&pagina);
   chkAtivarControleAnaliseCredito->setDataSource(&editor.registro());
   chkAtivarControleAnaliseCredito->setDataField("ATIVAR_CONTROLE_ANALI_CREDITO");
-  RG_AlcadaParaAprovacao = radio("RG_AlcadaParaAprovacao", "Alçadas para Aprovação",
-                                 "ALCADA_APROVAR_AVFINANCEIRA", 2, {"Utiliza", "Não Utiliza"},
-                                 {"1", "0"});
-  RG_DesbloqueioManualInadimplentes = radio(
-      "RG_DesbloqueioManualInadimplentes", "Desbloqueio Manual Inadimplentes",
-      "APROVAR_DESBLOQ_INADIMPLENTE", 3,
-      {"Não Aprovar", "Somente Vistar", "Necessita Aprovação"}, {"0", "1", "2"});
+  RG_AlcadaParaAprovacao =
+      radio("RG_AlcadaParaAprovacao", "Alçadas para Aprovação", "ALCADA_APROVAR_AVFINANCEIRA", 2,
+            {"Utiliza", "Não Utiliza"}, {"1", "0"});
+  RG_DesbloqueioManualInadimplentes =
+      radio("RG_DesbloqueioManualInadimplentes", "Desbloqueio Manual Inadimplentes",
+            "APROVAR_DESBLOQ_INADIMPLENTE", 3,
+            {"Não Aprovar", "Somente Vistar", "Necessita Aprovação"}, {"0", "1", "2"});
   RG_DesbloqueioManualInativos = radio(
-      "RG_DesbloqueioManualInativos", "Desbloqueio Manual Inativos",
-      "APROVAR_DESBLOQUEIO_INATIVOS", 3, {"Não Aprovar", "Somente Vistar", "Necessita Aprovação"},
-      {"0", "1", "2"});
+      "RG_DesbloqueioManualInativos", "Desbloqueio Manual Inativos", "APROVAR_DESBLOQUEIO_INATIVOS",
+      3, {"Não Aprovar", "Somente Vistar", "Necessita Aprovação"}, {"0", "1", "2"});
   RG_AlcadaParaAprovacao->onClick = [this](ui::Component&) {
     AplicaPainelAlcada(RG_AlcadaParaAprovacao->itemIndex() == 0);
   };
@@ -178,9 +176,8 @@ void AnaliseCredito::montaLimites(ui::TabSheet& pagina) {
   // Employees with a database account not yet listed for the company (bound, not written into
   // the text).
   GradeEscolha grade = ListaUsuarios(
-      permissoes,
-      {.sql = {"SELECT U.USERNAME \"Usuário\"", kUsuariosFuncionarios, " WHERE 1 = 1"},
-       .coluna = "U.USERNAME"});
+      permissoes, {.sql = {"SELECT U.USERNAME \"Usuário\"", kUsuariosFuncionarios, " WHERE 1 = 1"},
+                   .coluna = "U.USERNAME"});
   grade.adiciona.jaListado = kUsuarioJaSelecionado;
   grade.adiciona.preenche = [](ChildDataset& d, const Value&) {
     d.fieldByName("SOLICITAR_CREDITO").setValue(Value(0));
@@ -252,15 +249,12 @@ void AnaliseCredito::montaAlcadas(ui::TabSheet& pagina) {
   Grid_AlcadasVALOR_INICIAL = coluna(*Grid_Alcadas, "VALOR_INICIAL", "Valor Inicial", valor, true);
   Grid_AlcadasVALOR_FINAL = coluna(*Grid_Alcadas, "VALOR_FINAL", "Valor Final", valor, true);
   pmAlcadas = menu("pmAlcadas", *Grid_Alcadas);
-  AdicionaAlcada = entrada(*pmAlcadas, "AdicionaAlcada", "Ad&iciona", "Ins", [this] {
-    AdicionaFaixa();
-  });
-  ModificaAlcada = entrada(*pmAlcadas, "ModificaAlcada", "Modi&fica", "Enter", [this] {
-    ModificaFaixa();
-  });
-  ExcluiAlcada = entrada(*pmAlcadas, "ExcluiAlcada", "Excl&ui", "Ctrl+Del", [this] {
-    ExcluiFaixa();
-  });
+  AdicionaAlcada =
+      entrada(*pmAlcadas, "AdicionaAlcada", "Ad&iciona", "Ins", [this] { AdicionaFaixa(); });
+  ModificaAlcada =
+      entrada(*pmAlcadas, "ModificaAlcada", "Modi&fica", "Enter", [this] { ModificaFaixa(); });
+  ExcluiAlcada =
+      entrada(*pmAlcadas, "ExcluiAlcada", "Excl&ui", "Ctrl+Del", [this] { ExcluiFaixa(); });
   alcadas.afterOpen = [](db::Dataset& d) {
     for (const char* campo : {"VALOR_INICIAL", "VALOR_FINAL"}) {
       d.fieldByName(campo).setDisplayFormat(kFormatoValor);
@@ -296,8 +290,8 @@ void AnaliseCredito::montaAlcadas(ui::TabSheet& pagina) {
         if (!vazio(*Qr_Alcada_Limite_Credito_Usuario)) Qr_Alcada_Limite_Credito_Usuario->edit();
       });
   ModificaUsuarioAutorizado->setVisible(false);
-  ExcluiUsuarioAutorizado = entrada(*pmUsuariosAutorizados, "ExcluiUsuarioAutorizado",
-                                    "Excl&ui", "Ctrl+Del", [this] { ExcluiUsuario(); });
+  ExcluiUsuarioAutorizado = entrada(*pmUsuariosAutorizados, "ExcluiUsuarioAutorizado", "Excl&ui",
+                                    "Ctrl+Del", [this] { ExcluiUsuario(); });
 
   usuarios.beforeInsert = [this](db::Dataset&) {
     // The level a new user refers to is stored first.
@@ -311,8 +305,8 @@ void AnaliseCredito::montaAlcadas(ui::TabSheet& pagina) {
   Grid_UsuarioAutorizadosUSUARIO->onButtonClick = [this](ui::TableColumn&, int) {
     EscolheUsuario();
   };
-  Grid_UsuarioAutorizadosUSUARIO->onValidate = [this](ui::TableColumn&, Value& valor,
-                                                       std::string&, bool&) {
+  Grid_UsuarioAutorizadosUSUARIO->onValidate = [this](ui::TableColumn&, Value& valor, std::string&,
+                                                      bool&) {
     ValidaUsuarioAlcada = "N";
     const std::string digitado = valor.isNull() ? std::string() : trim(valor.asText());
     if (!digitado.empty()) valor = Value(confereUsuario(digitado));
@@ -426,13 +420,12 @@ void AnaliseCredito::antesGravarFaixa() {
            " ] não pode ser Menor que Valor Inicial [ " + textoValor("VALOR_INICIAL") + " ].");
   }
   db::Query sobreposta(alcadas.connection());
-  sobreposta.setSqlLines(
-      {"SELECT 1 FROM korva_ven.alcada_limite_credito A",
-       " WHERE A.ID_ALCADA_LIMITE_CREDITO <> :ID",
-       "   AND (:INICIAL BETWEEN A.VALOR_INICIAL AND A.VALOR_FINAL",
-       "     OR :FINAL BETWEEN A.VALOR_INICIAL AND A.VALOR_FINAL",
-       "     OR A.VALOR_INICIAL BETWEEN :INICIAL AND :FINAL",
-       "     OR A.VALOR_FINAL BETWEEN :INICIAL AND :FINAL)"});
+  sobreposta.setSqlLines({"SELECT 1 FROM korva_ven.alcada_limite_credito A",
+                          " WHERE A.ID_ALCADA_LIMITE_CREDITO <> :ID",
+                          "   AND (:INICIAL BETWEEN A.VALOR_INICIAL AND A.VALOR_FINAL",
+                          "     OR :FINAL BETWEEN A.VALOR_INICIAL AND A.VALOR_FINAL",
+                          "     OR A.VALOR_INICIAL BETWEEN :INICIAL AND :FINAL",
+                          "     OR A.VALOR_FINAL BETWEEN :INICIAL AND :FINAL)"});
   const Value id = alcadas.fieldByName("ID_ALCADA_LIMITE_CREDITO").value();
   sobreposta.paramByName("ID").setValue(id.isNull() ? Value(0) : id);
   sobreposta.paramByName("INICIAL").setValue(Value(inicial.asFloat()));
@@ -582,8 +575,8 @@ void AnaliseCredito::SpB_CopiarRegrasAnaliseCreditoClick() {
   VerificaEscrita(editor_);
   if (vazio(permissoes) && vazio(alcadas) && vazio(usuarios)) recusa(kNadaACopiar);
   // Asked before anything is stored: "Não" leaves everything as it was.
-  if (ui::messageDlg(kPerguntaCopiar, ui::MessageIcon::Confirmation,
-                     ui::MessageButtons::yesNo()) != ui::ModalResult::Yes) {
+  if (ui::messageDlg(kPerguntaCopiar, ui::MessageIcon::Confirmation, ui::MessageButtons::yesNo()) !=
+      ui::ModalResult::Yes) {
     return;
   }
   // The group receives what is stored: the record with the editor's whole save, then the rows
@@ -609,7 +602,8 @@ void AnaliseCredito::SpB_CopiarRegrasAnaliseCreditoClick() {
                      "    P_APROVAR_DESBLOQ_INADIMPLENTE => :P_APROVAR_DESBLOQ_INADIMPLENTE);",
                      "  COMMIT;", "END;"});
   bloco.paramByName("P_CODIGO_EMPRESA").setValue(inteiro("CODIGO_EMPRESA"));
-  bloco.paramByName("P_ALCADA_APROVAR_AVFINANCEIRA").setValue(inteiro("ALCADA_APROVAR_AVFINANCEIRA"));
+  bloco.paramByName("P_ALCADA_APROVAR_AVFINANCEIRA")
+      .setValue(inteiro("ALCADA_APROVAR_AVFINANCEIRA"));
   bloco.paramByName("P_APROVAR_DESBLOQUEIO_INATIVOS")
       .setValue(inteiro("APROVAR_DESBLOQUEIO_INATIVOS"));
   bloco.paramByName("P_APROVAR_DESBLOQ_INADIMPLENTE")

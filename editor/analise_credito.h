@@ -39,8 +39,7 @@ class AnaliseCredito {
   static constexpr const char* kPerguntaExcluir = "Deseja excluir registro?";
   static constexpr const char* kSemFaixa = "Atenção! Não existe faixa de Alçada Cadastrado.";
   static constexpr const char* kUsuarioObrigatorio = "Atenção! É obrigatório informar o Usuário.";
-  static constexpr const char* kOperacaoObrigatoria =
-      "Atenção! É obrigatório informar a Operação.";
+  static constexpr const char* kOperacaoObrigatoria = "Atenção! É obrigatório informar a Operação.";
   static constexpr const char* kUsuarioNaoCadastrado = "Usuário não cadastrado!";
   static constexpr const char* kNadaACopiar = "Não existe parametrização para ser copiada.";
   static constexpr const char* kPerguntaCopiar =

@@ -66,12 +66,15 @@ TEST_F(AnaliseCreditoI22Test, SwitchAndApprovalPanelFollowTheRecordAndTheClicks)
   altera(1, "ALCADA_APROVAR_AVFINANCEIRA = 0, ATIVAR_CONTROLE_ANALI_CREDITO = 0");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     AnaliseCredito& a = analise(e);
-    const std::vector<ui::Control*> nove = {
-        a.btnAdicionaAnaliseCredito,      a.btnExcluiAnaliseCredito,
-        a.gridAnaliseCredito,             a.RG_AlcadaParaAprovacao,
-        a.RG_DesbloqueioManualInativos,   a.RG_DesbloqueioManualInadimplentes,
-        a.Grid_Alcadas,                   a.Grid_UsuarioAutorizados,
-        a.SpB_CopiarRegrasAnaliseCredito};
+    const std::vector<ui::Control*> nove = {a.btnAdicionaAnaliseCredito,
+                                            a.btnExcluiAnaliseCredito,
+                                            a.gridAnaliseCredito,
+                                            a.RG_AlcadaParaAprovacao,
+                                            a.RG_DesbloqueioManualInativos,
+                                            a.RG_DesbloqueioManualInadimplentes,
+                                            a.Grid_Alcadas,
+                                            a.Grid_UsuarioAutorizados,
+                                            a.SpB_CopiarRegrasAnaliseCredito};
     for (ui::Control* c : nove) EXPECT_FALSE(c->enabled()) << c->name();
     // Levels not used: no panel, no levels read, the approve column shown.
     EXPECT_FALSE(a.Pn_AlcadaParaAprovacao->visible());
@@ -173,10 +176,11 @@ TEST_F(AnaliseCreditoI22Test, LevelWithUsersIsNotDeletedAnEmptyOneIs) {
 TEST_F(AnaliseCreditoI22Test, AuthorisedUsersAreStoredAsTheAccountIsSpeltAndCheckedPerLevel) {
   usaAlcadas();
   auto usuariosDaFaixa = [&](int faixa) {
-    return scalar("SELECT GROUP_CONCAT(USUARIO || ':' || OPERACAO, ',') FROM (SELECT USUARIO, "
-                  "OPERACAO FROM korva_ven.alcada_limite_credito_usuario WHERE "
-                  "ID_ALCADA_LIMITE_CREDITO = " +
-                  std::to_string(faixa) + " ORDER BY USUARIO)")
+    return scalar(
+               "SELECT GROUP_CONCAT(USUARIO || ':' || OPERACAO, ',') FROM (SELECT USUARIO, "
+               "OPERACAO FROM korva_ven.alcada_limite_credito_usuario WHERE "
+               "ID_ALCADA_LIMITE_CREDITO = " +
+               std::to_string(faixa) + " ORDER BY USUARIO)")
         .asText();
   };
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
@@ -184,9 +188,8 @@ TEST_F(AnaliseCreditoI22Test, AuthorisedUsersAreStoredAsTheAccountIsSpeltAndChec
     ChildDataset& usuarios = *a.Qr_Alcada_Limite_Credito_Usuario;
     // The third level has DEMO only.
     ASSERT_TRUE(ui::input::row(*a.Grid_Alcadas, 2));
-    const int faixa =
-        static_cast<int>(a.Qr_Alcada_Limite_Credito->fieldByName("ID_ALCADA_LIMITE_CREDITO")
-                             .asInteger());
+    const int faixa = static_cast<int>(
+        a.Qr_Alcada_Limite_Credito->fieldByName("ID_ALCADA_LIMITE_CREDITO").asInteger());
     ASSERT_EQ(usuariosDaFaixa(faixa), "DEMO:A");
 
     struct Caso {
@@ -277,9 +280,10 @@ TEST_F(AnaliseCreditoI22Test, PostsWhileEditingStoreTheRecordThroughTheWholeSave
 TEST_F(AnaliseCreditoI22Test, CopyOfRulesAsksFirstAndNaoChangesNothing) {
   usaAlcadas();
   auto usuariosEmpresa = [&](int empresa) {
-    return contagem("SELECT COUNT(*) FROM korva_ven.permissao_analise_credito WHERE "
-                    "CODIGO_EMPRESA = " +
-                    std::to_string(empresa));
+    return contagem(
+        "SELECT COUNT(*) FROM korva_ven.permissao_analise_credito WHERE "
+        "CODIGO_EMPRESA = " +
+        std::to_string(empresa));
   };
   ASSERT_EQ(usuariosEmpresa(2), 0);
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
@@ -307,9 +311,10 @@ TEST_F(AnaliseCreditoI22Test, CopyOfRulesAsksFirstAndNaoChangesNothing) {
 TEST_F(AnaliseCreditoI22Test, CreditUsersAddedDeletedAndTheRecordStillSavedAfterAFailedDelete) {
   usaAlcadas();
   auto usuariosEmpresa = [&] {
-    return scalar("SELECT GROUP_CONCAT(USUARIO || ':' || SOLICITAR_CREDITO || APROVAR_CREDITO, "
-                  "',') FROM (SELECT * FROM korva_ven.permissao_analise_credito WHERE "
-                  "CODIGO_EMPRESA = 1 ORDER BY USUARIO)")
+    return scalar(
+               "SELECT GROUP_CONCAT(USUARIO || ':' || SOLICITAR_CREDITO || APROVAR_CREDITO, "
+               "',') FROM (SELECT * FROM korva_ven.permissao_analise_credito WHERE "
+               "CODIGO_EMPRESA = 1 ORDER BY USUARIO)")
         .asText();
   };
   ASSERT_EQ(usuariosEmpresa(), "DEMO:11,MSILVA:10");
@@ -364,9 +369,9 @@ TEST_F(AnaliseCreditoConsultaI22Test, UserWithoutUpdatePermissionWritesNothing) 
   const int usuarios = contagem("SELECT COUNT(*) FROM korva_ven.alcada_limite_credito_usuario");
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     AnaliseCredito& a = analise(e);
-    for (ui::Control* c : std::vector<ui::Control*>{a.btnAdicionaAnaliseCredito,
-                                                    a.btnExcluiAnaliseCredito,
-                                                    a.SpB_CopiarRegrasAnaliseCredito}) {
+    for (ui::Control* c :
+         std::vector<ui::Control*>{a.btnAdicionaAnaliseCredito, a.btnExcluiAnaliseCredito,
+                                   a.SpB_CopiarRegrasAnaliseCredito}) {
       EXPECT_FALSE(c->enabled()) << c->name();
     }
     // The menus and the actions behind them stop silently.

@@ -46,8 +46,8 @@ TEST_F(ProgressoReprocessoI22Test, PanelIsPaintedBeforeTheRoutineRuns) {
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     TabCreditoCobranca& t = *e.TabSheet9;
     ASSERT_TRUE(ui::input::page(*e.PageControl1, "Crédito e Cobrança"));
-    ASSERT_TRUE(ui::input::page(*t.pgCreditoCobranca,
-                                "Maior Acúmulo (CISP) / Maior Exposição Cliente"));
+    ASSERT_TRUE(
+        ui::input::page(*t.pgCreditoCobranca, "Maior Acúmulo (CISP) / Maior Exposição Cliente"));
     driver->inModal([&](ui::Form& f) {
       dialogo = &dynamic_cast<ReprocessamentoCliente&>(f);
       driver->answer(ui::ModalResult::OK);
