@@ -121,6 +121,13 @@ std::string valorEsperado(const Busca& b, const std::string& digitado) {
 
 }  // namespace
 
+// The demo database and the session are made before the first input: that set-up is not an
+// input's time.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ambiente();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   Busca b;
