@@ -81,6 +81,16 @@ class EstacoesTest : public ::testing::Test {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, texto.str()};
   }
 
+  // Runs workstations A and B at once; each script must run to its end.
+  void ambasTerminam(const std::string& a, const std::string& b) {
+    auto fb = std::async(std::launch::async, [&] { return executa("b", b); });
+    auto fa = std::async(std::launch::async, [&] { return executa("a", a); });
+    const Execucao ea = fa.get();
+    const Execucao eb = fb.get();
+    EXPECT_EQ(ea.status, 0) << ea.saida;
+    EXPECT_EQ(eb.status, 0) << eb.saida;
+  }
+
   std::unique_ptr<db::Connection> conecta() {
     auto c = std::make_unique<db::Connection>(erp::makeEngine());
     c->setDatabase(banco_.string());
@@ -166,12 +176,7 @@ TEST_F(EstacoesTest, ASaveOverAChangeTheOtherMadeSinceItReadIsRefusedAndKeepsThe
                         "expect-no-message\n"
                         "close\n"
                         "call LibExit\n";
-  auto fb = std::async(std::launch::async, [&] { return executa("b", b); });
-  auto fa = std::async(std::launch::async, [&] { return executa("a", a); });
-  const Execucao ea = fa.get();
-  const Execucao eb = fb.get();
-  EXPECT_EQ(ea.status, 0) << ea.saida;
-  EXPECT_EQ(eb.status, 0) << eb.saida;
+  ambasTerminam(a, b);
   EXPECT_EQ(consulta("SELECT PERCENTUAL_LIMITE_TROCA FROM korva_ven.parametros "
                      "WHERE CODIGO_EMPRESA = 1"),
             "11");
@@ -231,12 +236,7 @@ TEST_F(EstacoesTest, TheOtherWorkstationsDanfeTextIsNeverOverwritten) {
                           "expect-no-message\n"
                           "close\n"
                           "call LibExit\n";
-    auto fb = std::async(std::launch::async, [&] { return executa("b", b); });
-    auto fa = std::async(std::launch::async, [&] { return executa("a", a); });
-    const Execucao ea = fa.get();
-    const Execucao eb = fb.get();
-    EXPECT_EQ(ea.status, 0) << ea.saida;
-    EXPECT_EQ(eb.status, 0) << eb.saida;
+    ambasTerminam(a, b);
     EXPECT_EQ(consulta("SELECT DADOS_ADICIONAIS_DANFE FROM korva_ven.parametros "
                        "WHERE CODIGO_EMPRESA = 1"),
               "Texto de A");
