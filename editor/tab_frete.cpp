@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "editor/catalogo_codigos.h"
 #include "editor/parametros_venda_detalhe.h"
 #include "editor/tab_faturamento.h"
 #include "platform/ui/layout.h"
@@ -11,7 +12,6 @@ namespace korva::editor {
 
 namespace {
 
-constexpr const char* kEmpresaDoTitulo = "A Empresa Local será a mesma do título";
 constexpr const char* kEmitenteNaoLocalizado =
     "ATENÇÃO! Emitente não localizado, por favor verifique!";
 constexpr const char* kEmitenteInativo =
@@ -33,99 +33,8 @@ constexpr const char* kAutoTextoNaoLogistica =
     "ATENÇÃO! O Auto-Texto E-mail informado para o Fechamento de Frete de Vendas não é do Tipo "
     "Logística.";
 
-std::string fornecedorInativo(const char* quem) {
-  return std::string("Atenção! Esse ") + quem +
-         " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
-}
-
 Refusal aviso(const char* texto) {
   return Refusal{.message = texto};
-}
-
-// The commitments of finance (or, with the unified chart, their accounts).
-CodeFieldDefinition empenho(const char* codigo, const char* descricao, const char* caption,
-                            const char* label, const char* edit, const char* botao) {
-  return {.caption = caption,
-          .codeColumn = codigo,
-          .descriptionColumn = descricao,
-          .labelName = label,
-          .editName = edit,
-          .buttonName = botao,
-          .searchSql =
-              [] {
-                return "SELECT CODIGO_EMPENHO \"Código\", DESCRICAO \"Descrição\"\n"
-                       "  FROM KORVA_ger.empenho\n"
-                       " WHERE ativo = 1 AND tipo_empenho_financeiro = 1";
-              },
-          .lookupTable = "KORVA_GER.EMPENHO",
-          .lookupColumn = "DESCRICAO",
-          .lookupKey = "CODIGO_EMPENHO"};
-}
-
-// The company whose titles are generated; none means the title's own company.
-CodeFieldDefinition empresaLocal(const char* codigo, const char* descricao, const char* edit,
-                                 const char* botao) {
-  return {.caption = "Código Empresa Local",
-          .codeColumn = codigo,
-          .descriptionColumn = descricao,
-          .editName = edit,
-          .buttonName = botao,
-          .searchSql =
-              [] {
-                return "SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\"\n"
-                       "  FROM korva_fis.empresa";
-              },
-          .defaultOperator = 2,
-          .lookupTable = "KORVA_FIS.EMPRESA",
-          .lookupColumn = "RAZAO_SOCIAL",
-          .lookupKey = "CODIGO_EMPRESA",
-          .emptyCode = EmptyCode::Text,
-          .emptyDescription = kEmpresaDoTitulo};
-}
-
-CodeFieldDefinition categoriaEntrada(const char* caption, const char* codigo, const char* descricao,
-                                     const char* edit, const char* botao) {
-  return {.caption = caption,
-          .codeColumn = codigo,
-          .descriptionColumn = descricao,
-          .editName = edit,
-          .buttonName = botao,
-          .searchSql =
-              [] {
-                return "SELECT c.sequencial_categoria_entrada \"Código\", c.descricao "
-                       "\"Categoria\"\n"
-                       "  FROM korva_mat.categoria_nota_entrada c\n"
-                       " WHERE c.ativa = 1";
-              },
-          .defaultOperator = 2,
-          .lookupTable = "KORVA_MAT.CATEGORIA_NOTA_ENTRADA",
-          .lookupColumn = "DESCRICAO",
-          .lookupKey = "SEQUENCIAL_CATEGORIA_ENTRADA"};
-}
-
-// A supplier of freight documents; an inactive entity is refused with `quem` in the message.
-CodeFieldDefinition fornecedor(const char* caption, const char* codigo, const char* descricao,
-                               const char* edit, const char* botao, const char* quem) {
-  return {.caption = caption,
-          .codeColumn = codigo,
-          .descriptionColumn = descricao,
-          .editName = edit,
-          .buttonName = botao,
-          .searchSql =
-              [] {
-                return "SELECT f.codigo_fornecedor \"Código\", f.Razao_social \"Fornecedor\"\n"
-                       "  FROM KORVA_mat.fornecedor F\n"
-                       " INNER JOIN korva_ven.v_entidade e ON e.id_entidade = f.id_entidade";
-              },
-          .defaultOperator = 2,
-          .lookupTable = "KORVA_MAT.FORNECEDOR",
-          .lookupColumn = "RAZAO_SOCIAL",
-          .lookupKey = "CODIGO_FORNECEDOR",
-          .emptyCode = EmptyCode::Keep,
-          .entityColumn = "ID_ENTIDADE",
-          .entityInactive = Refusal{.message = fornecedorInativo(quem),
-                                    .icon = ui::MessageIcon::Error,
-                                    .clearDescription = false}};
 }
 
 CodeFieldDefinition natureza(const char* caption, const char* codigo, const char* descricao,
@@ -241,48 +150,70 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
       pagina(PageControl10, "tabFechamentoFreteVenda", "Fechamento Frete de Venda");
 
   // ---- "Títulos a Pagar"
-  CodeFieldDefinition empenhoFrete =
-      empenho("EMPENHO_FRETE", "DESC_EMPENHO_FRETE", "Empenho/ Conta Contábil", "Label35",
-              "edtEmpenhoFrete", "btnEmpenhoFrete");
+  CodeFieldDefinition empenhoFrete = catalogo::empenho({.caption = "Empenho/ Conta Contábil",
+                                                        .codigo = "EMPENHO_FRETE",
+                                                        .descricao = "DESC_EMPENHO_FRETE",
+                                                        .edit = "edtEmpenhoFrete",
+                                                        .botao = "btnEmpenhoFrete",
+                                                        .label = "Label35"});
   empenhoFrete.defaultOperator = 2;
   EmpenhoFrete = campo(tabTitulosPagarCTRC, std::move(empenhoFrete));
   Label35 = &EmpenhoFrete->label;
-  EmpresaLocal = campo(tabTitulosPagarCTRC, empresaLocal("CODIGO_EMPRESA_LOCAL", "EMPRESA_LOCAL",
-                                                         "edtEmpresaLocal", "btnEmpresaLocal"));
+  EmpresaLocal =
+      campo(tabTitulosPagarCTRC, catalogo::empresaLocal({.caption = "Código Empresa Local",
+                                                         .codigo = "CODIGO_EMPRESA_LOCAL",
+                                                         .descricao = "EMPRESA_LOCAL",
+                                                         .edit = "edtEmpresaLocal",
+                                                         .botao = "btnEmpresaLocal"}));
 
   // ---- "Notas de Entrada"
   edtEspecieNotaFrete =
       texto(tabNotasEntradaCTRC, "edtEspecieNotaFrete", "Espécie", "ESPECIE_NOTA_FRETE", 6);
   edtSerieNotaFrete =
       texto(tabNotasEntradaCTRC, "edtSerieNotaFrete", "Série", "SERIE_NOTA_FRETE", 4);
-  CategoriaVenda = campo(
-      tabNotasEntradaCTRC,
-      categoriaEntrada("Categoria Venda", "CATEGORIA_FRETE_VENDA", "DESC_CATEGORIA_FRETE_VENDA",
-                       "edtCategoriaFreteVenda", "btnCategoriaFreteVenda"));
-  CategoriaTransferencia =
-      campo(tabNotasEntradaCTRC,
-            categoriaEntrada("Categoria Transferência", "CATEGORIA_FRETE_TRANSFERENCIA",
-                             "DESC_CATEGORIA_FRETE_TRANSF", "edtCategoriaFreteTransf",
-                             "btnCategoriaFreteTransf"));
+  CategoriaVenda = campo(tabNotasEntradaCTRC,
+                         catalogo::categoriaEntrada({.caption = "Categoria Venda",
+                                                     .codigo = "CATEGORIA_FRETE_VENDA",
+                                                     .descricao = "DESC_CATEGORIA_FRETE_VENDA",
+                                                     .edit = "edtCategoriaFreteVenda",
+                                                     .botao = "btnCategoriaFreteVenda"}));
+  CategoriaTransferencia = campo(
+      tabNotasEntradaCTRC, catalogo::categoriaEntrada({.caption = "Categoria Transferência",
+                                                       .codigo = "CATEGORIA_FRETE_TRANSFERENCIA",
+                                                       .descricao = "DESC_CATEGORIA_FRETE_TRANSF",
+                                                       .edit = "edtCategoriaFreteTransf",
+                                                       .botao = "btnCategoriaFreteTransf"}));
   edtObservacaoNotaFrete = texto(tabNotasEntradaCTRC, "edtObservacaoNotaFrete", "Observação",
                                  "OBSERVACAO_NOTA_FRETE", 60);
   FornecedorFrete =
-      campo(tabNotasEntradaCTRC,
-            fornecedor("Fornecedor do Frete", "FORNECEDOR_FRETE", "DESC_FORNECEDOR_FRETE",
-                       "edtFornecedorFrete", "btnFornecedorFrete", "Fornecedor do Frete"));
-  FornecedorTitulo = campo(tabNotasEntradaCTRC,
-                           fornecedor("Fornecedor Nota/Titulo", "FORNECEDOR_TITULO_FRETE",
-                                      "DESC_FORNECEDOR_TITULO_FRETE", "edtFornecedorTituloFrete",
-                                      "btnFornecedorTituloFrete", "Fornecedor Nota/Título"));
-  FornecedorImportacao = campo(
-      tabNotasEntradaCTRC, fornecedor("Fornecedor para Importação", "FORNECEDOR_IMPORT_FRETE",
-                                      "DESC_FORNECEDOR_IMPORT_FRETE", "edtFornecedorImportFrete",
-                                      "btnFornecedorImportFrete", "Fornecedor para Importação"));
+      campo(tabNotasEntradaCTRC, catalogo::fornecedor({.caption = "Fornecedor do Frete",
+                                                       .codigo = "FORNECEDOR_FRETE",
+                                                       .descricao = "DESC_FORNECEDOR_FRETE",
+                                                       .edit = "edtFornecedorFrete",
+                                                       .botao = "btnFornecedorFrete"},
+                                                      "Fornecedor do Frete"));
+  FornecedorTitulo =
+      campo(tabNotasEntradaCTRC, catalogo::fornecedor({.caption = "Fornecedor Nota/Titulo",
+                                                       .codigo = "FORNECEDOR_TITULO_FRETE",
+                                                       .descricao = "DESC_FORNECEDOR_TITULO_FRETE",
+                                                       .edit = "edtFornecedorTituloFrete",
+                                                       .botao = "btnFornecedorTituloFrete"},
+                                                      "Fornecedor Nota/Título"));
+  FornecedorImportacao =
+      campo(tabNotasEntradaCTRC, catalogo::fornecedor({.caption = "Fornecedor para Importação",
+                                                       .codigo = "FORNECEDOR_IMPORT_FRETE",
+                                                       .descricao = "DESC_FORNECEDOR_IMPORT_FRETE",
+                                                       .edit = "edtFornecedorImportFrete",
+                                                       .botao = "btnFornecedorImportFrete"},
+                                                      "Fornecedor para Importação"));
 
   // ---- "Título a Receber"
-  EmpresaLocalReceber = campo(tabTituloReceberCTRC,
-                              empresaLocal("CODIGO_EMPRESA_LOCAL_RECEBER", "EMPRESA_LOCAL_RECEBER",
-                                           "edtEmpresaLocalReceber", "btnEmpresaLocalReceber"));
+  EmpresaLocalReceber =
+      campo(tabTituloReceberCTRC, catalogo::empresaLocal({.caption = "Código Empresa Local",
+                                                          .codigo = "CODIGO_EMPRESA_LOCAL_RECEBER",
+                                                          .descricao = "EMPRESA_LOCAL_RECEBER",
+                                                          .edit = "edtEmpresaLocalReceber",
+                                                          .botao = "btnEmpresaLocalReceber"}));
   Moeda = campo(tabTituloReceberCTRC,
                 {.caption = "Moeda",
                  .codeColumn = "CODIGO_INDICE_TITULO_FRETE",
@@ -298,31 +229,27 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
                  .lookupColumn = "DESCRICAO",
                  .lookupKey = "CODIGO_INDICE"});
   EmpenhoDentroEstado =
-      campo(tabTituloReceberCTRC, empenho("EMPENHO_RECEBER_DE_FRETE", "DESC_EMPENHO_REC_DE_FRETE",
-                                          "Empenho Dentro do Estado", "Label65",
-                                          "edtEmpenhoReceberDeFrete", "btnEmpenhoReceberDeFrete"));
+      campo(tabTituloReceberCTRC, catalogo::empenho({.caption = "Empenho Dentro do Estado",
+                                                     .codigo = "EMPENHO_RECEBER_DE_FRETE",
+                                                     .descricao = "DESC_EMPENHO_REC_DE_FRETE",
+                                                     .edit = "edtEmpenhoReceberDeFrete",
+                                                     .botao = "btnEmpenhoReceberDeFrete",
+                                                     .label = "Label65"}));
   Label65 = &EmpenhoDentroEstado->label;
   EmpenhoForaEstado =
-      campo(tabTituloReceberCTRC, empenho("EMPENHO_RECEBER_FE_FRETE", "DESC_EMPENHO_REC_FE_FRETE",
-                                          "Empenho Fora do Estado", "Label66",
-                                          "edtEmpenhoReceberFeFrete", "btnEmpenhoReceberFeFrete"));
+      campo(tabTituloReceberCTRC, catalogo::empenho({.caption = "Empenho Fora do Estado",
+                                                     .codigo = "EMPENHO_RECEBER_FE_FRETE",
+                                                     .descricao = "DESC_EMPENHO_REC_FE_FRETE",
+                                                     .edit = "edtEmpenhoReceberFeFrete",
+                                                     .botao = "btnEmpenhoReceberFeFrete",
+                                                     .label = "Label66"}));
   Label66 = &EmpenhoForaEstado->label;
   ObjetoCusto =
-      campo(tabTituloReceberCTRC, {.caption = "Objeto de Custo",
-                                   .codeColumn = "OBJETO_CUSTO_RECEBER_FRETE",
-                                   .descriptionColumn = "DESC_OBJETO_CUSTO_REC_FRETE",
-                                   .editName = "edtObjetoCustoReceberFrete",
-                                   .buttonName = "btnObjetoCustoReceberFrete",
-                                   .searchSql =
-                                       [] {
-                                         return "SELECT codigo_objeto_custo \"Código\", DESCRICAO "
-                                                "\"Descrição\"\n"
-                                                "  FROM KORVA_ger.objeto_custo\n"
-                                                " WHERE ativo = 1";
-                                       },
-                                   .lookupTable = "KORVA_GER.OBJETO_CUSTO",
-                                   .lookupColumn = "DESCRICAO",
-                                   .lookupKey = "CODIGO_OBJETO_CUSTO"});
+      campo(tabTituloReceberCTRC, catalogo::objetoCusto({.caption = "Objeto de Custo",
+                                                         .codigo = "OBJETO_CUSTO_RECEBER_FRETE",
+                                                         .descricao = "DESC_OBJETO_CUSTO_REC_FRETE",
+                                                         .edit = "edtObjetoCustoReceberFrete",
+                                                         .botao = "btnObjetoCustoReceberFrete"}));
   EspecieCobranca =
       campo(tabTituloReceberCTRC, {.caption = "Espécie Cobrança",
                                    .codeColumn = "ESPECIE_COBRANCA_FRETE",
@@ -441,36 +368,13 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
   chkObrigatorioVeiculoCTe =
       caixa(tabCTe, "chkObrigatorioVeiculoCTe", "Valida Campos Obrigatórios do Veículo",
             "obrigatorio_veiculo_cte");
-  Emitente = campo(
-      tabCTe,
-      {.caption = "Emitente",
-       .codeColumn = "CODIGO_EMITENTE",
-       .descriptionColumn = "RAZAO_EMITENTE",
-       .editName = "edtEmitente",
-       .buttonName = "btnEmitente",
-       .searchSql =
-           [] {
-             return "SELECT E.CODIGO_ENTIDADE \"Código\", E.NOME \"Razão Social\", E.CPF_CNPJ "
-                    "\"CNPJ\", E.FANTASIA \"Nome Fantasia\"\n"
-                    "  FROM KORVA_VEN.V_ENTIDADE E\n"
-                    " INNER JOIN KORVA_VEN.TRANSPORTADORA TR ON TR.ID_ENTIDADE = E.ID_ENTIDADE\n"
-                    " WHERE TR.GERAR_CONHECIMENTO_TRANSPORTE = 1\n"
-                    " ORDER BY E.NOME";
-           },
-       .defaultOperator = 3,
-       .searchOnlyWhileEnabled = true,
-       // Only carriers that issue transport bills qualify.
-       .lookupTable = "KORVA_VEN.ENTIDADE E, KORVA_VEN.TRANSPORTADORA TR",
-       .lookupColumn = "E.NOME",
-       .lookupKey = "E.CODIGO_ENTIDADE",
-       .lookupCondition = "E.ID_ENTIDADE = TR.ID_ENTIDADE AND TR.GERAR_CONHECIMENTO_TRANSPORTE = 1",
-       .emptyCode = EmptyCode::Clear,
-       // The code stays: the save refuses it without repeating this message.
-       .notFound = Refusal{.message = kEmitenteNaoLocalizado, .abort = false, .keepFocus = true},
-       .entityColumn = "E.ID_ENTIDADE",
-       .entityInactive = Refusal{.message = kEmitenteInativo,
-                                 .icon = ui::MessageIcon::Error,
-                                 .clearDescription = false}});
+  Emitente =
+      campo(tabCTe, catalogo::transportadoraEmissoraCte({.caption = "Emitente",
+                                                         .codigo = "CODIGO_EMITENTE",
+                                                         .descricao = "RAZAO_EMITENTE",
+                                                         .edit = "edtEmitente",
+                                                         .botao = "btnEmitente"},
+                                                        kEmitenteNaoLocalizado, kEmitenteInativo));
   CodeFieldDefinition instrucao{
       .caption = "Inst. de Cobrança",
       .codeColumn = "CODIGO_INSTRUCAO_COBRANCA",
@@ -558,32 +462,15 @@ TabFrete::TabFrete(TF_ParametrosVendaDetalhe& editor) : EditorTab(editor, "TabSh
             despesaCredito("Despesa Descarga", "CODIGO_DESPESA_DESCARGA",
                            "DESCRICAO_DESPESA_DESCARGA", "SEQUENCIAL_TIPO_DESPESA_DESCAR",
                            "edtDespesaDescarga", "btnDespesaDescarga", kDespesaInvalida));
+  // Process 5: logistics.
   AutoTextoEmail =
       campo(tabFechamentoFreteVenda,
-            {.caption = "Auto Texto E-mail",
-             .codeColumn = "ID_AUTO_TEXTO_LOGISTICA",
-             .descriptionColumn = "DESC_AUTO_TEXTO_EMAIL",
-             .editName = "edtAutoTextoEmail",
-             .buttonName = "btnAutoTextoEmail",
-             .zeroIsEmpty = true,
-             .searchSql =
-                 [] {
-                   return "SELECT ATXT.ID_AUTO_TEXTO \"Código\", ATXT.NOME \"Descrição\", "
-                          "ATXT.ASSUNTO \"Assunto\"\n"
-                          "  FROM KORVA.AUTO_TEXTO ATXT\n"
-                          " WHERE ATXT.ID_PROCESSO_NOTIFICACAO = 5\n"
-                          " ORDER BY ATXT.ID_AUTO_TEXTO";
-                 },
-             .searchOnlyWhileEnabled = true,
-             .lookupTable = "KORVA.AUTO_TEXTO T",
-             .lookupColumn = "T.NOME",
-             .lookupKey = "T.ID_AUTO_TEXTO",
-             .emptyCode = EmptyCode::Clear,
-             .notFound = aviso(kAutoTextoNaoCadastrado),
-             // Process 5: logistics.
-             .typeColumn = "T.ID_PROCESSO_NOTIFICACAO",
-             .typeLetter = "5",
-             .wrongType = aviso(kAutoTextoNaoLogistica)});
+            catalogo::autoTexto({.caption = "Auto Texto E-mail",
+                                 .codigo = "ID_AUTO_TEXTO_LOGISTICA",
+                                 .descricao = "DESC_AUTO_TEXTO_EMAIL",
+                                 .edit = "edtAutoTextoEmail",
+                                 .botao = "btnAutoTextoEmail"},
+                                5, aviso(kAutoTextoNaoCadastrado), aviso(kAutoTextoNaoLogistica)));
   chkFreteRPA = caixa(tabFechamentoFreteVenda, "chkFreteRPA", "Fechamento com RPA", "FRETE_RPA");
   chkPesoBrutoNotaFrete =
       caixa(tabFechamentoFreteVenda, "chkPesoBrutoNotaFrete",

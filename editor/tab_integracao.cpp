@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "editor/catalogo_codigos.h"
 #include "editor/parametros_venda_detalhe.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/layout.h"
@@ -400,30 +401,17 @@ void TabIntegracao::criaSafeTrace() {
                             .column = "DESTINATARIO_SAFE_TRACE",
                             .kind = TextKind::Email,
                             .editName = "edtDestinatarioSafeTrace"});
-  AutoTextoSafeTrace = std::make_unique<CodeField>(
-      *grbNotificacaoSafeTrace, r,
-      CodeFieldDefinition{.caption = "Auto Texto",
-                          .codeColumn = "ID_AUTO_TEXTO_SAFE_TRACE",
-                          .descriptionColumn = "DESC_AUTO_TEXTO_SAFE_TRACE",
-                          .editName = "edtAutoTextoSafeTrace",
-                          .buttonName = "btnAutoTextoSafeTrace",
-                          .zeroIsEmpty = true,
-                          .searchSql =
-                              [] {
-                                return "SELECT ATXT.ID_AUTO_TEXTO \"Código\", ATXT.NOME "
-                                       "\"Descrição\", ATXT.ASSUNTO \"Assunto\"\n"
-                                       "  FROM KORVA.AUTO_TEXTO ATXT\n"
-                                       " WHERE ATXT.ID_PROCESSO_NOTIFICACAO = 7\n"
-                                       " ORDER BY ATXT.ID_AUTO_TEXTO ASC";
-                              },
-                          .defaultOperator = 2,
-                          .searchOnlyWhileEnabled = true,
-                          .lookupTable = "KORVA.AUTO_TEXTO",
-                          .lookupColumn = "NOME",
-                          .lookupKey = "ID_AUTO_TEXTO",
-                          .lookupCondition = "ID_PROCESSO_NOTIFICACAO = 7",
-                          .emptyCode = EmptyCode::Clear,
-                          .notFound = Refusal{.message = kAutoTextoNaoLocalizado}});
+  // Process 7: Safe Trace; a text of another process is not found.
+  CodeFieldDefinition autoTexto =
+      catalogo::autoTexto({.caption = "Auto Texto",
+                           .codigo = "ID_AUTO_TEXTO_SAFE_TRACE",
+                           .descricao = "DESC_AUTO_TEXTO_SAFE_TRACE",
+                           .edit = "edtAutoTextoSafeTrace",
+                           .botao = "btnAutoTextoSafeTrace"},
+                          7, Refusal{.message = kAutoTextoNaoLocalizado});
+  autoTexto.defaultOperator = 2;
+  AutoTextoSafeTrace =
+      std::make_unique<CodeField>(*grbNotificacaoSafeTrace, r, std::move(autoTexto));
 
   grbClientesSafeTrace =
       &grupo(janela, aba, "grbClientesSafeTrace", "Clientes Ativos na Integração");

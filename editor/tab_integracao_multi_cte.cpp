@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "editor/catalogo_codigos.h"
 #include "editor/parametros_venda_detalhe.h"
 #include "editor/tab_integracao.h"
 #include "platform/core/errors.h"
@@ -46,42 +47,6 @@ constexpr const char* kContaDoRegistro =
 
 bool maiorQueZero(const Value& valor) {
   return !valor.isNull() && !valor.asText().empty() && valor.asFloat() > 0;
-}
-
-// An entry category the user may use: active, and either open to all or granted to him.
-CodeFieldDefinition categoria(const char* caption, const char* codigo, const char* descricao,
-                              const char* edit, const char* botao, const char* naoEncontrada) {
-  return {.caption = caption,
-          .codeColumn = codigo,
-          .descriptionColumn = descricao,
-          .editName = edit,
-          .buttonName = botao,
-          .searchSql =
-              [] {
-                return "SELECT T.DESCRICAO \"Descrição\", T.SEQUENCIAL_CATEGORIA_ENTRADA "
-                       "\"Código\"\n"
-                       "  FROM KORVA_mat.Categoria_Nota_Entrada T\n"
-                       " WHERE T.ATIVA = 1\n"
-                       "   AND (T.UTILIZA_PERMISSAO_USUARIO = 0\n"
-                       "        OR (T.UTILIZA_PERMISSAO_USUARIO = 1 AND EXISTS\n"
-                       "            (SELECT 1 FROM KORVA_MAT.CATEGORIA_ENTRADA_USUARIO Z\n"
-                       "              WHERE Z.SEQUENCIAL_CATEGORIA_ENTRADA = "
-                       "T.SEQUENCIAL_CATEGORIA_ENTRADA\n"
-                       "                AND Z.USUARIO = :USUARIO)))";
-              },
-          .resultField = 2,
-          .defaultOperator = 1,
-          .focusEditOnSearch = false,
-          .lookupTable = "KORVA_MAT.CATEGORIA_NOTA_ENTRADA",
-          .lookupColumn = "DESCRICAO",
-          .lookupKey = "SEQUENCIAL_CATEGORIA_ENTRADA",
-          .boundValues =
-              [] {
-                return db::BoundValues{{"USUARIO", Value(UsuarioAtual())}};
-              },
-          .emptyCode = EmptyCode::Clear,
-          .onlyWhileEditing = true,
-          .notFound = Refusal{.message = naoEncontrada}};
 }
 
 }  // namespace
@@ -130,13 +95,20 @@ void TabIntegracao::criaMultiCTe() {
   }
   CategoriaCTe = std::make_unique<CodeField>(
       aba, r,
-      categoria("Categoria CTe", "MULTICTE_CATEGORIA", "DESCR_CATEGORIA_CTE", "dbeCategoriaCTe",
-                "btnCategoriaCTe", kCategoriaNaoEncontrada));
+      catalogo::categoriaEntradaDoUsuario({.caption = "Categoria CTe",
+                                           .codigo = "MULTICTE_CATEGORIA",
+                                           .descricao = "DESCR_CATEGORIA_CTE",
+                                           .edit = "dbeCategoriaCTe",
+                                           .botao = "btnCategoriaCTe"},
+                                          kCategoriaNaoEncontrada));
   CategoriaCTeComplementar = std::make_unique<CodeField>(
       aba, r,
-      categoria("Categoria CTe Complementar", "MULTICTE_COMP_CATEGORIA",
-                "DESCR_CATEGORIA_CTE_COMPL", "dbeCategoriaCTeComplementar",
-                "btnCategoriaCTeComplementar", kComplementarNaoEncontrada));
+      catalogo::categoriaEntradaDoUsuario({.caption = "Categoria CTe Complementar",
+                                           .codigo = "MULTICTE_COMP_CATEGORIA",
+                                           .descricao = "DESCR_CATEGORIA_CTE_COMPL",
+                                           .edit = "dbeCategoriaCTeComplementar",
+                                           .botao = "btnCategoriaCTeComplementar"},
+                                          kComplementarNaoEncontrada));
 
   grbDistribuicaoFinanceira = &ui::create<ui::GroupBox>(&janela, "grbDistribuicaoFinanceira");
   grbDistribuicaoFinanceira->setCaption("Distribuição Financeira ");

@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/db/update_errors.h"
 #include "platform/ui/application.h"
 #include "session/global_library.h"
 
@@ -213,13 +214,24 @@ void TF_ParametrosVenda::GravaDadosAdicionaisDanfe(db::Dataset& registro) {
   if (!F_ParametrosVendaDetalhe) return;
   const std::optional<std::string> texto = F_ParametrosVendaDetalhe->TextoDadosAdicionaisDanfe();
   if (!texto) return;
+  // What the row holds as this workstation knows it: as read, or as the row's own write just
+  // stored it (checked there against what was read). The same text is not written again, so
+  // another workstation's change of the text is never overwritten by a save that left it be.
+  const Value lido = registro.fieldByName("DADOS_ADICIONAIS_DANFE").value();
+  const std::string textoLido = lido.isNull() ? std::string() : lido.asText();
+  if (*texto == textoLido) return;
+  // Written only where the text is still the one read: a change made meanwhile refuses the
+  // save, as the row's columns do.
   db::Query bloco(registro.connection());
-  bloco.setSqlLines({"BEGIN", "  UPDATE KORVA_VEN.PARAMETROS",
-                     "     SET DADOS_ADICIONAIS_DANFE = :DADOS_ADICIONAIS_DANFE",
-                     "   WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA;", "END;"});
+  bloco.setSqlLines({"UPDATE KORVA_VEN.PARAMETROS",
+                     "   SET DADOS_ADICIONAIS_DANFE = :DADOS_ADICIONAIS_DANFE",
+                     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA",
+                     textoLido.empty() ? "   AND DADOS_ADICIONAIS_DANFE IS NULL"
+                                       : "   AND DADOS_ADICIONAIS_DANFE = :DADOS_LIDOS"});
   bloco.paramByName("DADOS_ADICIONAIS_DANFE").setAsText(*texto);
   bloco.paramByName("CODIGO_EMPRESA").setAsFloat(registro.fieldByName("CODIGO_EMPRESA").asFloat());
-  bloco.exec();
+  if (!textoLido.empty()) bloco.paramByName("DADOS_LIDOS").setAsText(textoLido);
+  if (bloco.exec() != 1) throw DatabaseError(db::kRowNotFound);
 }
 
 void TF_ParametrosVenda::Q_ObservacaoBloqueioDevolucaoBeforeOpen(db::Dataset& dataset) {

@@ -21,7 +21,7 @@ enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 // How an UPDATE finds the row it changes. Key: by the WHERE columns alone (as the write flags
 // say). KeyAndChanged: also each column the update sets must still hold the value last read
 // or written, so a column another workstation changed meanwhile is refused, not overwritten;
-// columns nobody here changed stay free for others. Large objects are never compared.
+// columns nobody here changed stay free for others. Changed large objects are compared too.
 enum class UpdateWhere { Key, KeyAndChanged };
 
 struct LocateOptions {

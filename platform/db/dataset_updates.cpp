@@ -9,6 +9,7 @@
 #include "platform/db/names.h"
 #include "platform/db/row_state.h"
 #include "platform/db/transaction.h"
+#include "platform/db/update_errors.h"
 
 namespace korva::db {
 
@@ -38,8 +39,6 @@ bool validTableName(std::string_view name) {
   if (dot == std::string_view::npos) return isPlainName(name);
   return isPlainName(name.substr(0, dot)) && isPlainName(name.substr(dot + 1));
 }
-
-const char* kRowNotFound = "Registro não encontrado ou alterado por outro usuário.";
 
 std::string quotedUpper(std::string_view name) {
   return "\"" + detail::upperName(name) + "\"";
@@ -184,12 +183,13 @@ bool Dataset::applyRow(Row& row, bool deleted) {
     if (where.empty()) {
       throw Error("Nenhum campo identifica o registro a gravar em " + updateTable_);
     }
-    // The changed columns that must still hold what was read. A statement may read a null
-    // column as a default value (NVL): such a value also matches a null.
+    // The changed columns that must still hold what was read, large objects too (a text is
+    // compared as cheaply as the value it replaces). A statement may read a null column as a
+    // default value (NVL): such a value also matches a null.
     std::vector<bool> orNull(fieldList.size(), false);
     if (!deleted && updateWhere_ == UpdateWhere::KeyAndChanged) {
       for (std::size_t i : changed) {
-        if (!fieldList[i]->isBlob() && std::find(where.begin(), where.end(), i) == where.end()) {
+        if (std::find(where.begin(), where.end(), i) == where.end()) {
           where.push_back(i);
           orNull[i] = true;
         }

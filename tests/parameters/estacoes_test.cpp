@@ -81,6 +81,16 @@ class EstacoesTest : public ::testing::Test {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, texto.str()};
   }
 
+  // Runs workstations A and B at once; each script must run to its end.
+  void ambasTerminam(const std::string& a, const std::string& b) {
+    auto fb = std::async(std::launch::async, [&] { return executa("b", b); });
+    auto fa = std::async(std::launch::async, [&] { return executa("a", a); });
+    const Execucao ea = fa.get();
+    const Execucao eb = fb.get();
+    EXPECT_EQ(ea.status, 0) << ea.saida;
+    EXPECT_EQ(eb.status, 0) << eb.saida;
+  }
+
   std::unique_ptr<db::Connection> conecta() {
     auto c = std::make_unique<db::Connection>(erp::makeEngine());
     c->setDatabase(banco_.string());
@@ -166,15 +176,74 @@ TEST_F(EstacoesTest, ASaveOverAChangeTheOtherMadeSinceItReadIsRefusedAndKeepsThe
                         "expect-no-message\n"
                         "close\n"
                         "call LibExit\n";
-  auto fb = std::async(std::launch::async, [&] { return executa("b", b); });
-  auto fa = std::async(std::launch::async, [&] { return executa("a", a); });
-  const Execucao ea = fa.get();
-  const Execucao eb = fb.get();
-  EXPECT_EQ(ea.status, 0) << ea.saida;
-  EXPECT_EQ(eb.status, 0) << eb.saida;
+  ambasTerminam(a, b);
   EXPECT_EQ(consulta("SELECT PERCENTUAL_LIMITE_TROCA FROM korva_ven.parametros "
                      "WHERE CODIGO_EMPRESA = 1"),
             "11");
+}
+
+// The DANFE text as a column like the others: a save that left it be does not write it back over
+// the other workstation's change, and a save that changed it too is refused with the typed text
+// kept. As above, B begins its edit of company 1 before A's save lands.
+TEST_F(EstacoesTest, TheOtherWorkstationsDanfeTextIsNeverOverwritten) {
+  const std::string danfe =
+      "\"SELECT DADOS_ADICIONAIS_DANFE FROM korva_ven.parametros WHERE CODIGO_EMPRESA = 1\"";
+  auto abreDanfe = [] {
+    return std::string(
+        "page PageControl1 \"Faturamento\"\n"
+        "page PageControl4 \"Dados Adicionais Danfe\"\n");
+  };
+  const struct {
+    const char* nome;
+    std::string digitaB;  // what B changes in company 1
+    std::string gravacaoB;
+    const char* limiteFinal;
+  } casos[] = {
+      {"B changes another column", "type @PERCENTUAL_LIMITE_TROCA \"22\"\n", "expect-no-message\n",
+       "22"},
+      {"B changes the text too", abreDanfe() + "type mmDados \"Texto de B\"\n",
+       "expect-message \"Registro não encontrado ou alterado por outro usuário.\"\n"
+       "answer OK\n"
+       "expect-window \"Detalhes Parâmetros Módulo de Vendas\"\n"
+       "expect mmDados text \"Texto de B\"\n"
+       "close\n"
+       "expect-message \"Dados alterados. Deseja gravar o registro?\"\n"
+       "answer Não\n",
+       nullptr},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TearDown();  // each case on a file of its own
+    SetUp();
+    const std::string limiteAntes = consulta(
+        "SELECT PERCENTUAL_LIMITE_TROCA FROM korva_ven.parametros WHERE CODIGO_EMPRESA = 1");
+    const std::string b = inicio() + "call Ex_F_ParametrosVenda modal\n" + altera(3, 3, 37) +
+                          "click B_Grava\n"
+                          "expect-no-message\n"
+                          "row cxGridParametros 1\n"
+                          "click btnAltera\n"
+                          "expect-window \"Detalhes Parâmetros Módulo de Vendas\"\n" +
+                          caso.digitaB + "wait-sql " + danfe + " \"Texto de A\" 30\n" +
+                          "click B_Grava\n" + caso.gravacaoB + "close\ncall LibExit\n";
+    const std::string a = inicio() + "wait-sql " + limite(3) + " \"37\" 30\n" +
+                          "call Ex_F_ParametrosVenda modal\n"
+                          "row cxGridParametros 1\n"
+                          "click btnAltera\n"
+                          "expect-window \"Detalhes Parâmetros Módulo de Vendas\"\n" +
+                          abreDanfe() +
+                          "type mmDados \"Texto de A\"\n"
+                          "click B_Grava\n"
+                          "expect-no-message\n"
+                          "close\n"
+                          "call LibExit\n";
+    ambasTerminam(a, b);
+    EXPECT_EQ(consulta("SELECT DADOS_ADICIONAIS_DANFE FROM korva_ven.parametros "
+                       "WHERE CODIGO_EMPRESA = 1"),
+              "Texto de A");
+    EXPECT_EQ(consulta("SELECT PERCENTUAL_LIMITE_TROCA FROM korva_ven.parametros "
+                       "WHERE CODIGO_EMPRESA = 1"),
+              caso.limiteFinal ? std::string(caso.limiteFinal) : limiteAntes);
+  }
 }
 
 TEST_F(EstacoesTest, ALongReadOfAnotherWorkstationNeverHoldsASaveUp) {

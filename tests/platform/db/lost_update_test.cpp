@@ -113,6 +113,8 @@ TEST_F(LostUpdateEngineTest, ASecondSaveOfAColumnTheFirstChangedIsRefusedAndKeep
       {"number with a scale", 1, "TAXA", Value(2.5), Value(3.75)},
       {"day fraction", 1, "HORA", Value(0.5), Value(0.25)},
       {"null as read", 2, "NOME", Value("Primeira"), Value("Segunda")},
+      {"large object", 1, "OBS", Value("Primeira nota"), Value("Segunda nota")},
+      {"large object null as read", 2, "OBS", Value("Primeira nota"), Value("Segunda nota")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
