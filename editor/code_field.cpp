@@ -1,6 +1,7 @@
 #include "editor/code_field.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "framework/detail_grid.h"
@@ -55,6 +56,34 @@ CodeField::CodeField(ui::Control& container, db::DataSource& source, CodeFieldDe
     : CodeField(ui::FieldRow(container, definition.caption, definition.labelName), source,
                 std::move(definition)) {}
 
+namespace {
+// The code fields of every open window by their code edit, so that tools over the settings
+// (the comparison of companies) read codes as each field does.
+std::unordered_map<const ui::Control*, CodeField*>& camposPorEdit() {
+  static std::unordered_map<const ui::Control*, CodeField*> campos;
+  return campos;
+}
+}  // namespace
+
+CodeField::~CodeField() {
+  camposPorEdit().erase(&edit);
+}
+
+CodeField* CodeField::doEdit(const ui::Control& edit) {
+  const auto it = camposPorEdit().find(&edit);
+  return it == camposPorEdit().end() ? nullptr : it->second;
+}
+
+std::optional<Value> CodeField::descricaoDe(const Value& codigo) const {
+  if (definition_.lookupTable.empty() || definition_.lookupColumn.empty()) return Value();
+  Value chave = codigo;
+  if (!blank(codigo) && definition_.key == CodeKey::Number) chave = Value(codigo.asFloat());
+  if (!blank(codigo) && definition_.key != CodeKey::Number) chave = Value(trim(codigo.asText()));
+  const std::optional<Row> row = le(chave);
+  if (!row) return std::nullopt;
+  return row->description;
+}
+
 CodeField::CodeField(ui::FieldRow row, db::DataSource& source, CodeFieldDefinition&& definition)
     : label(row.label()),
       edit(row.add<ui::DBEdit>(definition.editName, {.widthChars = 10})),
@@ -62,6 +91,7 @@ CodeField::CodeField(ui::FieldRow row, db::DataSource& source, CodeFieldDefiniti
       description(row.add<ui::DBText>(definition.descriptionName, {.stretch = true})),
       source_(source),
       definition_(std::move(definition)) {
+  camposPorEdit()[&edit] = this;
   edit.setDataSource(&source_);
   edit.setDataField(definition_.codeColumn);
   if (!definition_.descriptionColumn.empty()) {

@@ -176,8 +176,18 @@ class CodeField {
  public:
   // The controls go on a new line of `container`, owned by its window, bound to `source`.
   CodeField(ui::Control& container, db::DataSource& source, CodeFieldDefinition definition);
+  ~CodeField();
+  CodeField(const CodeField&) = delete;
+  CodeField& operator=(const CodeField&) = delete;
+
+  // The code field whose code edit `edit` is; nullptr for any other control.
+  static CodeField* doEdit(const ui::Control& edit);
 
   const CodeFieldDefinition& definition() const { return definition_; }
+  // The description that the exit check's read gives `codigo` for the record now shown (its
+  // company and the other bound values), without touching the record or showing anything;
+  // nullopt when no row matches. A field without a read finds every code (Null description).
+  std::optional<Value> descricaoDe(const Value& codigo) const;
   // The code as the read takes it: a number or a trimmed text, Null when empty.
   Value code() const;
   // The values bound into the search and the read.

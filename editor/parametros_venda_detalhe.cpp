@@ -1,5 +1,7 @@
 #include "editor/parametros_venda_detalhe.h"
 
+#include "editor/busca_configuracao.h"
+#include "editor/comparacao_empresas.h"
 #include "editor/detalhe_certificado_inspecao.h"
 #include "editor/detalhe_fornecedor_uf.h"
 #include "editor/detalhe_historico_dados_adicionais.h"
@@ -213,6 +215,8 @@ TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(ui::Component* owner,
   TabSheet10 = new TabCertificadoInspecao(*this);
   TabSheet24 = new TabDevolucaoNotaSaida(*this);
   tabRoteirizacao = new TabIntegracao(*this);
+  Busca = std::make_unique<BuscaConfiguracao>(*this);
+  Comparacao = std::make_unique<ComparacaoEmpresas>(*this);
 
   onCloseQuery = [this](ui::Component& sender, bool& canClose) {
     FormCloseQuery(sender, canClose);

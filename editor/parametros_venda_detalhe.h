@@ -35,6 +35,8 @@ class TabIntegracao;
 class TF_ParametrosVendaDetalheCertificadoInspecao;
 class TF_ParametrosVendaDetalheHistoricoDadosAdicionais;
 class TF_ParametrosVendaDetalheFornecedorUF;
+class BuscaConfiguracao;
+class ComparacaoEmpresas;
 
 class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
                                   public parameters::ParametrosVendaEditor {
@@ -108,6 +110,10 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
   TF_ParametrosVendaDetalheHistoricoDadosAdicionais*
       F_ParametrosVendaDetalheHistoricoDadosAdicionais = nullptr;
   TF_ParametrosVendaDetalheFornecedorUF* F_ParametrosVendaDetalheFornecedorUF = nullptr;
+
+  // ---- tools over the settings, in the toolbar
+  std::unique_ptr<BuscaConfiguracao> Busca;
+  std::unique_ptr<ComparacaoEmpresas> Comparacao;
 
   // ---- datasets
   std::unique_ptr<db::Dataset> Q_Empresa;

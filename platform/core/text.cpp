@@ -1,6 +1,7 @@
 #include "platform/core/text.h"
 
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
@@ -113,6 +114,25 @@ std::string lowerCase(std::string_view text) {
   icu::UnicodeString s = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   return toUtf8(s.toLower(portuguese()));
+}
+
+std::string searchKey(std::string_view text) {
+  if (isAscii(text)) return lowerCase(text);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  s.foldCase();
+  if (U_FAILURE(status)) return toUtf8(s);
+  const icu::UnicodeString decomposed = nfd->normalize(s, status);
+  if (U_FAILURE(status)) return toUtf8(s);
+  icu::UnicodeString out;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    if (u_charType(c) != U_NON_SPACING_MARK) out.append(c);
+    i += U16_LENGTH(c);
+  }
+  return toUtf8(out);
 }
 
 bool sameText(std::string_view a, std::string_view b) {

@@ -16,6 +16,9 @@ std::string utf8ToCp1252(std::string_view text);
 // Unicode-aware case mapping with Portuguese rules: upperCase("ação") == "AÇÃO".
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
+// The text as a search compares it: case folded and accents dropped, so that "Padrão",
+// "PADRAO" and "padrao" give the same key.
+std::string searchKey(std::string_view text);
 // Case-insensitive equality, Unicode-aware ("AÇÃO" and "ação" are the same text).
 bool sameText(std::string_view a, std::string_view b);
 
