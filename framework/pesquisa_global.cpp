@@ -110,6 +110,8 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(ui::Component* owner, std::string name)
   RadioButton1->setChecked(true);
 
   Query1 = std::make_unique<db::Dataset>();
+  // A caller's statement may list a million rows: the grid fetches them as it needs them.
+  Query1->setPacketRecords(kLinhasPorTela);
   Query1->afterOpen = [this](db::Dataset&) { MostraColunas(); };
   DataSource1 = std::make_unique<db::DataSource>(Query1.get());
 
@@ -271,10 +273,11 @@ void TF_PesquisaGlobalXE::Localiza() {
   Query1->paramByName(kParametro).setAsText(value);
   Query1->open();
 
-  if (Query1->recordCount() == 1) {
-    Aceita();
-  } else if (Query1->recordCount() > 1) {
+  // Whether a second row exists is all that is needed to tell one match from many.
+  if (Query1->fetchThrough(1)) {
     Query1->first();
+  } else if (!Query1->isEmpty()) {
+    Aceita();
   }
 }
 

@@ -49,6 +49,8 @@ class TF_PesquisaGlobalXE : public ui::Form {
   static constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
   // The bound search value's parameter.
   static constexpr const char* kParametro = "VALOR_PESQUISA";
+  // Rows fetched at a time: a screen of the grid and some; the rest come as the grid scrolls.
+  static constexpr int kLinhasPorTela = 100;
 
   // Shows the rows of `SQL` modally and returns column `ResultField` (1-based) of the row the
   // user accepts, with its own type; Null when the user cancels or accepts an empty grid.

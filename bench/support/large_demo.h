@@ -2,7 +2,8 @@
 
 // The demo database of a large ERP that every benchmark measures on: 1,000 companies and
 // 1,000,000 clients, made once into the demo cache (DemoFile::cached) and reused by later runs.
-// KORVA_BENCH_COMPANIES and KORVA_BENCH_CLIENTS change the size (for a quick run).
+// KORVA_BENCH_COMPANIES and KORVA_BENCH_CLIENTS change the size (for a quick run). The
+// acceptance scripts of tests/scripts/speed_large run on the same file (KORVA_LARGE_SCRIPTS).
 
 #include <cstdlib>
 
@@ -21,6 +22,8 @@ inline erp::DemoOptions largeDemoOptions() {
   options.companies = sizeFromEnvironment("KORVA_BENCH_COMPANIES", 1000);
   options.clients = sizeFromEnvironment("KORVA_BENCH_CLIENTS", 1000000);
   options.seed = 1;
+  // Company 1000 by its number, as the large-demo scripts open it, with a record of its own.
+  if (options.companies >= 1000) options.companiesWithRecord = {1000};
   return options;
 }
 

@@ -102,6 +102,8 @@ void writeAll(demo::Context& ctx, demo::Sink& sink) {
 
 bool demoCompanyHasParameters(int company, const DemoOptions& options) {
   // The last company and every tenth have no record, so the list shows a company missing.
+  if (options.companiesWithRecord.contains(company))
+    return company >= 1 && company <= options.companies;
   return company != options.companies && company % 10 != 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/core/datetime.h"
@@ -14,8 +15,11 @@
 namespace korva::erp {
 
 struct DemoOptions {
-  int companies = 5;       // numbered from 1; at least 2 (one of them has no parameter row)
-  int clients = 200;       // rows of KORVA_FIN.CLIENTE
+  int companies = 5;  // numbered from 1; at least 2 (one of them has no parameter row)
+  int clients = 200;  // rows of KORVA_FIN.CLIENTE
+  // Companies given a parameter record whatever the layout says (the last company and every
+  // tenth have none): a large demo's company 1000, which scripts open by its number.
+  std::set<int> companiesWithRecord;
   std::uint64_t seed = 1;  // the same seed (and reference date) gives the same database
   // The day the data is made for: job schedules, contingency dates, history. Default: today.
   std::optional<DateTime> referenceDate;

@@ -164,6 +164,8 @@ void Dataset::writeValue(Field& field, Value value) {
 void Dataset::beginInsert(bool atEnd) {
   if (!active()) throwClosed();
   checkBrowseMode();
+  // Appending goes after the last row of the result, not of those fetched so far.
+  if (atEnd) fetchAll();
   fire(beforeInsert);
   fire(beforeScroll);
 
@@ -177,10 +179,10 @@ void Dataset::beginInsert(bool atEnd) {
   row.state->inTable = false;
   row.state->blobModified.assign(n, false);
 
-  const int position = (atEnd || !hasCurrent()) ? recordCount() : cursor_;
+  const int position = (atEnd || !hasCurrent()) ? fetchedCount() : cursor_;
   if (rows_.empty()) {
     row.order = 0;
-  } else if (position == recordCount()) {
+  } else if (position == fetchedCount()) {
     row.order = rows_.back().order + 1;
   } else if (position == 0) {
     row.order = rows_.front().order - 1;
@@ -198,7 +200,7 @@ void Dataset::beginInsert(bool atEnd) {
   } catch (...) {
     // A new record whose defaults failed is not left half made.
     rows_.erase(rows_.begin() + cursor_);
-    if (cursor_ >= recordCount()) cursor_ = recordCount() - 1;
+    if (cursor_ >= fetchedCount()) cursor_ = fetchedCount() - 1;
     bof_ = eof_ = rows_.empty();
     setState(DatasetState::Browse);
     notify(Notice::DataSet);
@@ -266,7 +268,7 @@ void Dataset::cancel() {
   fire(beforeCancel);
   if (state_ == DatasetState::Insert) {
     rows_.erase(rows_.begin() + cursor_);
-    if (cursor_ >= recordCount()) cursor_ = recordCount() - 1;
+    if (cursor_ >= fetchedCount()) cursor_ = fetchedCount() - 1;
     bof_ = eof_ = rows_.empty();
   } else if (editBuffer_) {
     currentRow().values = std::move(editBuffer_->values);
@@ -301,7 +303,7 @@ void Dataset::remove() {
     deleted_.push_back(std::move(row));
   }
   rows_.erase(rows_.begin() + cursor_);
-  if (cursor_ >= recordCount()) cursor_ = recordCount() - 1;
+  if (cursor_ >= fetchedCount()) cursor_ = fetchedCount() - 1;
   bof_ = rows_.empty();
   eof_ = rows_.empty();
   setState(DatasetState::Browse);
@@ -321,6 +323,7 @@ bool Dataset::locate(const std::vector<std::string>& fieldNames, const std::vect
   std::vector<Field*> keyFields;
   for (const auto& name : fieldNames) keyFields.push_back(&fieldByName(name));
   checkBrowseMode();
+  fetchAll();
 
   // Values are compared in the field's own type; texts as texts, folded and prefixed on request.
   std::vector<Value> wanted;
@@ -367,7 +370,7 @@ bool Dataset::locate(const std::vector<std::string>& fieldNames, const std::vect
     return true;
   };
 
-  for (int r = 0; r < recordCount(); ++r) {
+  for (int r = 0; r < fetchedCount(); ++r) {
     if (matches(rows_[static_cast<std::size_t>(r)])) {
       doBeforeScroll();
       cursor_ = r;
@@ -432,7 +435,7 @@ bool Dataset::replaceCurrentFrom(const Query& source) {
 
   const int current = cursor_;
   auto untyped = [&](std::size_t column) {
-    for (int r = 0; r < recordCount(); ++r) {
+    for (int r = 0; r < fetchedCount(); ++r) {
       if (r == current) continue;
       if (!rows_[static_cast<std::size_t>(r)].values[column].isNull()) return false;
     }

@@ -121,7 +121,7 @@ bool Dataset::updatesPending() {
   for (const auto& row : deleted_) {
     if (rowPending(row, true)) return true;
   }
-  for (int i = 0; i < recordCount(); ++i) {
+  for (int i = 0; i < fetchedCount(); ++i) {
     const Row& row = rows_[static_cast<std::size_t>(i)];
     if (i == cursor_ && state() == DatasetState::Insert) continue;  // not posted yet
     if (i == cursor_ && state() == DatasetState::Edit && editBuffer_) {
@@ -316,7 +316,7 @@ void Dataset::applyUpdates() {
 void Dataset::commitUpdates() {
   if (!active()) return;
   const bool editing = state() == DatasetState::Edit || state() == DatasetState::Insert;
-  for (int i = 0; i < recordCount(); ++i) {
+  for (int i = 0; i < fetchedCount(); ++i) {
     if (editing && i == cursor_) continue;  // the record being edited keeps its state
     rows_[static_cast<std::size_t>(i)].state.reset();
   }
@@ -345,7 +345,7 @@ void Dataset::cancelUpdates() {
   if (rows_.empty()) {
     cursor_ = -1;
   } else {
-    cursor_ = std::clamp(cursor_, 0, recordCount() - 1);
+    cursor_ = std::clamp(cursor_, 0, fetchedCount() - 1);
   }
   bof_ = eof_ = rows_.empty();
   notify(Notice::DataSet);

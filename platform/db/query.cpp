@@ -111,65 +111,80 @@ void Query::bindParams(DriverStatement& statement) const {
   }
 }
 
+namespace {
+
+// The type of an expression column (no declared type), from the values fetched: integers stay
+// Int64, any float makes it Float, else the first value's own type; numbers mixed with other
+// values show as text; a column of nulls only is text.
+FieldType typeFromValues(const std::vector<const std::vector<Value>*>& rows, std::size_t column) {
+  bool anyInteger = false, anyFloat = false;
+  std::optional<ValueType> other;
+  for (const auto* values : rows) {
+    const ValueType t = (*values)[column].type();
+    if (t == ValueType::Integer)
+      anyInteger = true;
+    else if (t == ValueType::Float)
+      anyFloat = true;
+    else if (t != ValueType::Null && !other)
+      other = t;
+  }
+  if (other && !anyInteger && !anyFloat) {
+    return *other == ValueType::DateTime ? FieldType::DateTime
+           : *other == ValueType::Blob   ? FieldType::Blob
+                                         : FieldType::Text;
+  }
+  if (other) return FieldType::Text;
+  if (anyFloat) return FieldType::Float;
+  return anyInteger ? FieldType::Int64 : FieldType::Text;
+}
+
+// The type an expression field takes when a later value does not fit it, as open would have
+// typed the column had it seen that value; nullopt when the field keeps its type.
+std::optional<FieldType> widenedType(FieldType own, ValueType value) {
+  if (value == ValueType::Null || sameType(value, own)) return std::nullopt;
+  if (own == FieldType::Int64 && value == ValueType::Float) return FieldType::Float;
+  if (own == FieldType::Text || own == FieldType::Memo) return std::nullopt;
+  return FieldType::Text;
+}
+
+}  // namespace
+
 void Query::open() {
   if (active_) return;
   Connection& conn = connection();
   doBeforeOpen();
 
-  std::vector<ColumnInfo> columns;
+  // The statement lives for the fetch; with a packet size, until its last row is fetched.
+  auto statement = conn.driverConnection().prepare(text_);
+  bindParams(*statement);
+  if (!statement->returnsRows()) throw Error("O comando não retorna registros");
+  const std::vector<ColumnInfo> columns = statement->columns();
+  const std::size_t n = columns.size();
+  const std::size_t limit = packet_ > 0 ? static_cast<std::size_t>(packet_) : SIZE_MAX;
   std::vector<Row> rows;
-  {
-    // The statement lives only for the fetch; the rows are ours afterwards.
-    auto statement = conn.driverConnection().prepare(text_);
-    bindParams(*statement);
-    if (!statement->returnsRows()) throw Error("O comando não retorna registros");
-    columns = statement->columns();
-    const std::size_t n = columns.size();
-    while (statement->next()) {
-      Row row;
-      row.values.reserve(n);
-      for (std::size_t i = 0; i < n; ++i)
-        row.values.push_back(statement->column(static_cast<int>(i)));
-      row.order = static_cast<double>(rows.size());
-      rows.push_back(std::move(row));
+  bool ended = false;
+  while (rows.size() < limit) {
+    if (!statement->next()) {
+      ended = true;
+      break;
     }
-    statement->reset();
+    Row row;
+    row.values.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+      row.values.push_back(statement->column(static_cast<int>(i)));
+    row.order = static_cast<double>(rows.size());
+    rows.push_back(std::move(row));
   }
 
   const auto& rules = conn.typeMappingRules();
+  std::vector<const std::vector<Value>*> fetched;
+  fetched.reserve(rows.size());
+  for (auto& row : rows) fetched.push_back(&row.values);
   std::vector<FieldType> types;
-  types.reserve(columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i) {
+  types.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
     std::optional<FieldType> type = mapColumnType(rules, columns[i]);
-    if (!type) {
-      // An expression: integers stay Int64, any float makes it Float, else the first value's
-      // own type; a column of nulls only is text.
-      bool anyInteger = false, anyFloat = false;
-      std::optional<ValueType> other;
-      for (const auto& row : rows) {
-        const ValueType t = row.values[i].type();
-        if (t == ValueType::Integer)
-          anyInteger = true;
-        else if (t == ValueType::Float)
-          anyFloat = true;
-        else if (t != ValueType::Null && !other)
-          other = t;
-      }
-      if (other && !anyInteger && !anyFloat) {
-        type = *other == ValueType::DateTime ? FieldType::DateTime
-               : *other == ValueType::Blob   ? FieldType::Blob
-                                             : FieldType::Text;
-      } else if (other) {
-        type = FieldType::Text;  // numbers mixed with texts: show them all as text
-      } else if (anyFloat) {
-        type = FieldType::Float;
-      } else if (anyInteger) {
-        type = FieldType::Int64;
-      } else {
-        type = FieldType::Text;
-      }
-    }
-    types.push_back(*type);
+    types.push_back(type ? *type : typeFromValues(fetched, i));
   }
 
   buildFields(columns, types);
@@ -180,12 +195,90 @@ void Query::open() {
     }
   }
 
+  if (ended) {
+    statement->reset();
+  } else {
+    pending_ = std::move(statement);
+  }
+  fetchedFromStatement_ = rows.size();
+  total_.reset();
   rows_ = std::move(rows);
   cursor_ = rows_.empty() ? -1 : 0;
   bof_ = true;
   eof_ = rows_.empty();
   active_ = true;
   doAfterOpen();
+}
+
+void Query::fetchPending(std::size_t limit) {
+  const std::size_t n = fields_.size();
+  for (std::size_t got = 0; pending_ && got < limit; ++got) {
+    if (!pending_->next()) {
+      releasePending();
+      break;
+    }
+    Row row;
+    row.values.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      Value v = pending_->column(static_cast<int>(i));
+      Field& field = *fields_[i];
+      if (!v.isNull() && !sameType(v.type(), field.type())) {
+        const auto wider = field.kind() == ColumnKind::Unknown ? widenedType(field.type(), v.type())
+                                                               : std::nullopt;
+        if (wider) {
+          ColumnInfo column;
+          column.name = field.origin();
+          field.describe(*wider, column);
+          for (auto& earlier : rows_) {
+            Value& old = earlier.values[i];
+            if (!old.isNull()) old = field.convert(old);
+          }
+        }
+        if (!sameType(v.type(), field.type())) v = field.convert(v);
+      }
+      row.values.push_back(std::move(v));
+    }
+    row.order = static_cast<double>(fetchedFromStatement_++);
+    if (!rows_.empty() && rows_.back().order >= row.order) row.order = rows_.back().order + 1;
+    rows_.push_back(std::move(row));
+  }
+}
+
+void Query::releasePending() {
+  if (!pending_) return;
+  pending_->reset();
+  pending_.reset();
+  total_.reset();
+}
+
+bool Query::fetchThrough(int index) {
+  if (index < 0) return false;
+  const auto wanted = static_cast<std::size_t>(index);
+  if (pending_ && wanted >= rows_.size()) {
+    // A packet at a time, so that a little scrolling does not fetch row by row.
+    const std::size_t packet = static_cast<std::size_t>(std::max(packet_, 1));
+    const std::size_t missing = wanted + 1 - rows_.size();
+    fetchPending((missing + packet - 1) / packet * packet);
+  }
+  return wanted < rows_.size();
+}
+
+void Query::fetchAll() {
+  fetchPending(SIZE_MAX);
+}
+
+int Query::recordCount() const {
+  if (!pending_) return static_cast<int>(rows_.size());
+  if (!total_) {
+    auto statement =
+        connection().driverConnection().prepare("SELECT COUNT(*) FROM (\n" + text_ + "\n)");
+    bindParams(*statement);
+    total_ = statement->next() ? static_cast<std::size_t>(statement->column(0).asInteger()) : 0;
+    statement->reset();
+  }
+  // Rows the dataset added or removed since open count as well.
+  const std::size_t left = *total_ > fetchedFromStatement_ ? *total_ - fetchedFromStatement_ : 0;
+  return static_cast<int>(rows_.size() + left);
 }
 
 void Query::buildFields(const std::vector<ColumnInfo>& columns,
@@ -235,6 +328,7 @@ std::int64_t Query::exec() {
 void Query::close() {
   if (!active_) return;
   doBeforeClose();
+  releasePending();
   rows_.clear();
   cursor_ = -1;
   bof_ = eof_ = true;
@@ -282,7 +376,8 @@ void Query::writeValue(Field& field, Value) {
 }
 
 int Query::moveCursor(int distance) {
-  const int count = recordCount();
+  if (distance > 0 && pending_) fetchThrough(cursor_ + distance);
+  const int count = fetchedCount();
   if (count == 0) {
     bof_ = eof_ = true;
     return 0;
@@ -320,8 +415,9 @@ void Query::first() {
 void Query::last() {
   if (!active_) throwClosed();
   checkBrowseMode();
+  fetchAll();
   doBeforeScroll();
-  cursor_ = recordCount() - 1;
+  cursor_ = fetchedCount() - 1;
   eof_ = true;
   bof_ = rows_.empty();
   doAfterScroll();
@@ -345,7 +441,8 @@ void Query::prior() {
 void Query::setRecNo(int recNo) {
   if (!active_) throwClosed();
   if (rows_.empty()) return;
-  moveBy(std::clamp(recNo, 1, recordCount()) - this->recNo());
+  fetchThrough(recNo - 1);
+  moveBy(std::clamp(recNo, 1, fetchedCount()) - this->recNo());
 }
 
 }  // namespace korva::db

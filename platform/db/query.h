@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,9 @@ namespace korva::db {
 
 // A statement on a connection: SQL as a list of text lines with named parameters (":name",
 // ":1"), run with open() (rows) or exec() (no rows). open() fetches every row and releases the
-// statement at once, so nothing stays held in the engine while the rows are browsed.
+// statement at once, so nothing stays held in the engine while the rows are browsed; with a
+// packet size (setPacketRecords) it fetches the first packet only and keeps the statement until
+// the last row is fetched or the query closes.
 //
 // Changing the text closes the query; parameter values of names that stay are kept.
 // Navigation follows the data-aware toolkit: first() sets bof, next() past the last record
@@ -79,7 +82,9 @@ class Query {
   int moveBy(int distance);
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
-  int recordCount() const { return static_cast<int>(rows_.size()); }
+  // Every record of the result. While rows are still to be fetched, the rest are counted with
+  // a COUNT(*) over the same statement, once per opening, instead of being fetched.
+  int recordCount() const;
   // 1-based position of the current record; 0 when there is none.
   int recNo() const { return hasCurrent() ? cursor_ + 1 : 0; }
   void setRecNo(int recNo);
@@ -87,6 +92,18 @@ class Query {
 
   // Values of the current record (Null without one).
   Value currentValue(int index) const;
+
+  // --- fetching on demand ---
+  // Rows fetched per packet; 0 (the default) fetches every row on open. Takes effect on the
+  // next open. Moving past the fetched rows fetches as many more as needed, last() the rest.
+  int packetRecords() const { return packet_; }
+  void setPacketRecords(int rows) { packet_ = rows > 0 ? rows : 0; }
+  // True when no row of the result is left to fetch (also when closed).
+  bool allFetched() const { return !pending_; }
+  int fetchedCount() const { return static_cast<int>(rows_.size()); }
+  // Fetches until record `index` (0-based) is in memory or the rows end; true when it is.
+  bool fetchThrough(int index);
+  void fetchAll();
 
  protected:
   // Per-row change state, kept by Dataset; a row never changed has none.
@@ -135,6 +152,10 @@ class Query {
   void setLines(std::vector<std::string> lines);
   void bindParams(DriverStatement& statement) const;
   void buildFields(const std::vector<ColumnInfo>& columns, const std::vector<FieldType>& types);
+  // Appends up to `limit` rows of the pending statement, typed as the fields are (a field typed
+  // by its values widens as open would); releases the statement when the rows end.
+  void fetchPending(std::size_t limit);
+  void releasePending();
 
   Connection* connection_ = nullptr;
   std::vector<std::string> lines_;
@@ -142,6 +163,11 @@ class Query {
   Params params_;
   std::vector<std::unique_ptr<Field>> fields_;
   bool active_ = false;
+  int packet_ = 0;
+  std::unique_ptr<DriverStatement> pending_;
+  std::size_t fetchedFromStatement_ = 0;
+  // The whole result's size, counted when first asked while rows were pending.
+  mutable std::optional<std::size_t> total_;
 };
 
 }  // namespace korva::db

@@ -147,7 +147,8 @@ class DBGridModel : public QAbstractTableModel {
   void reload() {
     beginResetModel();
     columns_ = grid_ ? grid_->columns() : std::vector<ui::GridColumn>{};
-    rows_ = grid_ ? grid_->rowCount() : 0;
+    // The rows fetched so far; the view asks for more as it scrolls to the end.
+    rows_ = grid_ ? grid_->fetchedRowCount() : 0;
     endResetModel();
   }
 
@@ -155,7 +156,7 @@ class DBGridModel : public QAbstractTableModel {
   // editor survives it).
   void refreshData() {
     if (!grid_) return;
-    if (grid_->rowCount() != rows_ ||
+    if (grid_->fetchedRowCount() != rows_ ||
         static_cast<int>(grid_->columns().size()) != static_cast<int>(columns_.size())) {
       reload();
       return;
@@ -171,6 +172,19 @@ class DBGridModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
   int columnCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+  }
+
+  bool canFetchMore(const QModelIndex& parent) const override {
+    return !parent.isValid() && grid_ && grid_->canFetchMore();
+  }
+  void fetchMore(const QModelIndex& parent) override {
+    if (parent.isValid() || !grid_) return;
+    grid_->fetchMore();
+    const int fetched = grid_->fetchedRowCount();
+    if (fetched <= rows_) return;
+    beginInsertRows(QModelIndex(), rows_, fetched - 1);
+    rows_ = fetched;
+    endInsertRows();
   }
 
   QVariant data(const QModelIndex& index, int role) const override {

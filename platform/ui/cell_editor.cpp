@@ -53,7 +53,8 @@ int currentRow(const db::DataSource* source) {
 
 Value rowValue(const db::DataSource* source, int row, std::string_view fieldName) {
   db::Dataset* ds = datasetOf(source);
-  if (!ds || row < 0 || row >= ds->recordCount()) return {};
+  // A row not fetched yet is fetched now: the grid shows it.
+  if (!ds || !ds->fetchThrough(row)) return {};
   db::Field* field = ds->findField(fieldName);
   if (!field) return {};
   if (row == ds->recNo() - 1) return field->value();
@@ -64,7 +65,7 @@ Value rowValue(const db::DataSource* source, int row, std::string_view fieldName
 
 std::string rowDisplayText(const db::DataSource* source, int row, std::string_view fieldName) {
   db::Dataset* ds = datasetOf(source);
-  if (!ds || row < 0 || row >= ds->recordCount()) return {};
+  if (!ds || !ds->fetchThrough(row)) return {};
   db::Field* field = ds->findField(fieldName);
   if (!field) return {};
   if (row == ds->recNo() - 1) return field->displayText();

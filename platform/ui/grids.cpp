@@ -25,7 +25,8 @@ DBGrid::DBGrid(Component* owner, std::string name) : Control(owner, std::move(na
 }
 
 bool DBGrid::wantsKey(KeyCode key) const {
-  return key == keys::Up || key == keys::Down || key == keys::Left || key == keys::Right;
+  return key == keys::Up || key == keys::Down || key == keys::Left || key == keys::Right ||
+         key == keys::Home || key == keys::End;
 }
 
 void DBGrid::setDataSource(db::DataSource* source) {
@@ -83,13 +84,28 @@ int DBGrid::rowCount() const {
   return ui::rowCount(dataSource());
 }
 
+int DBGrid::fetchedRowCount() const {
+  db::Dataset* ds = link_.dataset();
+  return ds && ds->active() ? ds->fetchedCount() : 0;
+}
+
+bool DBGrid::canFetchMore() const {
+  db::Dataset* ds = link_.dataset();
+  return ds && ds->active() && !ds->allFetched();
+}
+
+void DBGrid::fetchMore() {
+  db::Dataset* ds = link_.dataset();
+  if (ds && ds->active()) ds->fetchThrough(ds->fetchedCount());
+}
+
 int DBGrid::currentRow() const {
   return ui::currentRow(dataSource());
 }
 
 void DBGrid::setCurrentRow(int row) {
   db::Dataset* ds = link_.dataset();
-  if (!ds || !ds->active() || row < 0 || row >= ds->recordCount()) return;
+  if (!ds || !ds->active() || !ds->fetchThrough(row)) return;
   ds->setRecNo(row + 1);
 }
 
@@ -120,9 +136,24 @@ void DBGrid::userTitleClick(int column) {
   if (onTitleClick) onTitleClick(*this, list[column]);
 }
 
-void DBGrid::defaultKeyDown(KeyCode& key, ShiftState) {
+void DBGrid::defaultKeyDown(KeyCode& key, ShiftState shift) {
   db::Dataset* ds = link_.dataset();
+  // Ctrl+Home/End (or Home/End on a grid that selects whole rows) go to the first/last record;
+  // Home/End otherwise go to the first/last column.
+  const bool toRecord = rowSelect_ || has(shift, ShiftState::Ctrl);
   switch (key) {
+    case keys::Home:
+      if (!toRecord)
+        setSelectedIndex(0);
+      else if (ds && ds->active())
+        ds->first();
+      break;
+    case keys::End:
+      if (!toRecord)
+        setSelectedIndex(columnCount() - 1);
+      else if (ds && ds->active())
+        ds->last();
+      break;
     case keys::Up:
       if (ds && ds->active()) ds->prior();
       break;

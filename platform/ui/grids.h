@@ -44,7 +44,14 @@ class DBGrid : public Control {
   void setSelectedIndex(int index);
   std::string selectedField() const;
 
+  // Every row of the dataset, counted (not fetched) while it fetches on demand.
   int rowCount() const;
+  // The rows in memory: fewer than rowCount() while rows are still to be fetched. Views that
+  // scroll show these and ask for more as they reach the end.
+  int fetchedRowCount() const;
+  bool canFetchMore() const;
+  // Fetches the next packet of rows; tells nobody (the view asking adds the rows itself).
+  void fetchMore();
   // 0-based current row (the dataset's current record); -1 when none.
   int currentRow() const;
   // Moves the dataset to row `row` (0-based), with its scroll events.

@@ -129,6 +129,17 @@ DemoFile::DemoFile(const erp::DemoOptions& options, std::string_view name)
 DemoFile::DemoFile(std::filesystem::path path, bool owned)
     : path_(std::move(path)), owned_(owned) {}
 
+namespace {
+
+// Companies given a record against the layout make another file: "-r1000".
+std::string withRecordTag(const erp::DemoOptions& options) {
+  std::string tag;
+  for (int company : options.companiesWithRecord) tag += "-r" + std::to_string(company);
+  return tag;
+}
+
+}  // namespace
+
 DemoFile DemoFile::cached(const erp::DemoOptions& options) {
   std::filesystem::path folder;
   if (const char* cache = std::getenv("KORVA_DEMO_CACHE"); cache && *cache) {
@@ -148,7 +159,8 @@ DemoFile DemoFile::cached(const erp::DemoOptions& options) {
   const auto day = static_cast<long long>(made.referenceDate->days);
   const std::string name = "demo-v" + std::to_string(erp::kSchemaVersion) + "-e" +
                            std::to_string(made.companies) + "-c" + std::to_string(made.clients) +
-                           "-s" + std::to_string(made.seed) + "-d" + std::to_string(day) + ".db";
+                           "-s" + std::to_string(made.seed) + "-d" + std::to_string(day) +
+                           withRecordTag(made) + ".db";
   const std::filesystem::path path = folder / name;
   if (!std::filesystem::exists(path)) {
     // Made aside and renamed, so that a run that stops half-way leaves no file that looks done.
