@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "parameters/funcoes_venda.h"
+#include "parameters/historico_gravacao.h"
 #include "parameters/parametros_record.h"
 #include "parameters/plano_gravacao.h"
 #include "parameters/ponto_gravacao.h"
@@ -200,6 +201,7 @@ void TF_ParametrosVenda::MainTableAfterPost(db::Dataset& dataset) {
   db::Transaction transaction(dataset.connection());
   framework::TCF_EntryGridXE::MainTableAfterPost(dataset);
   dataset.applyUpdates();
+  registraHistorico(dataset);
   passouPor(PontoGravacao::Registro);
   GravaDadosAdicionaisDanfe(dataset);
   passouPor(PontoGravacao::DadosAdicionaisDanfe);
