@@ -177,6 +177,13 @@ void TF_ParametrosVenda::PlanejaGravacao(db::Dataset& dataset) {
   planoPreparado_ = PlanoPreparado{std::move(plano), valoresDoRegistro(dataset)};
 }
 
+std::vector<FalhaVerificacao> TF_ParametrosVenda::VerificaRegistro(db::Dataset& dataset) {
+  // A plan of its own, dropped: the plan kept for the next save stays as it was.
+  PlanoGravacao plano;
+  ValidacaoGravacao validacao(*this, dataset, F_ParametrosVendaDetalhe, plano);
+  return validacao.verificaTudo();
+}
+
 void TF_ParametrosVenda::MainTableBeforePost(db::Dataset& dataset) {
   if (!planoPreparado_ || planoPreparado_->valores != valoresDoRegistro(dataset)) {
     PlanejaGravacao(dataset);
