@@ -17,11 +17,11 @@ class HistoricoVerificacaoTest : public EditorTest {
  protected:
   void registraNoLog(const std::string& coluna, const std::string& antes,
                      const std::string& depois) {
-    exec("INSERT INTO korva.parametro_log (id_parametro_log, nome_tabela, nome_campo, "
-         "chave_tabela, usuario, data_alteracao, valor_anterior, valor_atual) "
-         "VALUES (korva.sq_parametro_log.NEXTVAL, 'KORVA_VEN.PARAMETROS', '" +
-         coluna + "', 'CODIGO_EMPRESA: 1', 'OUTRO', SYSDATE, '" + antes + "', '" + depois +
-         "')");
+    exec(
+        "INSERT INTO korva.parametro_log (id_parametro_log, nome_tabela, nome_campo, "
+        "chave_tabela, usuario, data_alteracao, valor_anterior, valor_atual) "
+        "VALUES (korva.sq_parametro_log.NEXTVAL, 'KORVA_VEN.PARAMETROS', '" +
+        coluna + "', 'CODIGO_EMPRESA: 1', 'OUTRO', SYSDATE, '" + antes + "', '" + depois + "')");
   }
 };
 
@@ -32,6 +32,7 @@ TEST_F(HistoricoVerificacaoTest, TheHistoryMasksPasswordsAndRestoresAValueTheSav
   registraNoLog(kSemControle, "11", "12");
   // Another writer left a password in the clear: it is still never shown.
   registraNoLog("WEB_SERVICE_SENHA", "senha-antiga", "senha-nova");
+  const Value gravado = armazenado("PERCENTUAL_LIMITE_TROCA", 1);
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     ASSERT_FALSE(configuracaoDaColuna(e, kSemControle));
     driver->inModal([&](ui::Form& f) {
@@ -57,7 +58,8 @@ TEST_F(HistoricoVerificacaoTest, TheHistoryMasksPasswordsAndRestoresAValueTheSav
     const auto limite = configuracaoDaColuna(e, "PERCENTUAL_LIMITE_TROCA");
     ASSERT_TRUE(limite);
     EXPECT_EQ(e.activeControl(), limite->controle);
-    EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 1), Value(2));
+    // Nothing is stored before the save.
+    EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 1), gravado);
     ASSERT_TRUE(ui::input::click(*e.B_Grava));
   });
   EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", 1), Value(9));
