@@ -83,7 +83,7 @@ TF_HistoricoConfiguracoes::TF_HistoricoConfiguracoes(ui::Component* owner,
     grdHistorico->addColumn(c);
     return &c;
   };
-  grdHistoricoDATA_ALTERACAO = coluna("DATA_ALTERACAO", "Data Alteração", 18);
+  grdHistoricoDATA_ALTERACAO = coluna("DATA_ALTERACAO", "Data Alteração", 20);
   grdHistoricoUSUARIO = coluna("USUARIO", "Usuário", 14);
   grdHistoricoCONFIGURACAO = coluna("CONFIGURACAO", "Configuração", 36);
   grdHistoricoVALOR_ANTERIOR = coluna("VALOR_ANTERIOR", "Valor Anterior", 24);
