@@ -5,6 +5,7 @@
 #include "editor/detalhe_certificado_inspecao.h"
 #include "editor/detalhe_fornecedor_uf.h"
 #include "editor/detalhe_historico_dados_adicionais.h"
+#include "editor/historico_configuracoes.h"
 #include "editor/tab_certificado_inspecao.h"
 #include "editor/tab_credito_cobranca.h"
 #include "editor/tab_devolucao_nota_saida.h"
@@ -17,6 +18,7 @@
 #include "editor/tab_parametros_gerais.h"
 #include "editor/tab_pedido.h"
 #include "editor/tab_recepcao.h"
+#include "editor/verificacao_registro.h"
 #include "parameters/numero_tabela.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
@@ -217,6 +219,8 @@ TF_ParametrosVendaDetalhe::TF_ParametrosVendaDetalhe(ui::Component* owner,
   tabRoteirizacao = new TabIntegracao(*this);
   Busca = std::make_unique<BuscaConfiguracao>(*this);
   Comparacao = std::make_unique<ComparacaoEmpresas>(*this);
+  Historico = std::make_unique<HistoricoConfiguracoes>(*this);
+  Verificacao = std::make_unique<VerificacaoRegistro>(*this);
 
   onCloseQuery = [this](ui::Component& sender, bool& canClose) {
     FormCloseQuery(sender, canClose);

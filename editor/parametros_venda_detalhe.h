@@ -37,6 +37,8 @@ class TF_ParametrosVendaDetalheHistoricoDadosAdicionais;
 class TF_ParametrosVendaDetalheFornecedorUF;
 class BuscaConfiguracao;
 class ComparacaoEmpresas;
+class HistoricoConfiguracoes;
+class VerificacaoRegistro;
 
 class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
                                   public parameters::ParametrosVendaEditor {
@@ -114,6 +116,10 @@ class TF_ParametrosVendaDetalhe : public framework::TCF_DetailGridXE,
   // ---- tools over the settings, in the toolbar
   std::unique_ptr<BuscaConfiguracao> Busca;
   std::unique_ptr<ComparacaoEmpresas> Comparacao;
+
+  // ---- the history of the settings and "Verificar", in the toolbar
+  std::unique_ptr<HistoricoConfiguracoes> Historico;
+  std::unique_ptr<VerificacaoRegistro> Verificacao;
 
   // ---- datasets
   std::unique_ptr<db::Dataset> Q_Empresa;

@@ -54,6 +54,8 @@ struct RecordColumn {
   // A joined or computed column that the list window shows: read for every listed row. The
   // other derived columns are read only for the one record opened (their list value is null).
   bool listed = false;
+  // A password of an outside service: never shown or logged in the clear.
+  bool secret = false;
 
   constexpr RecordColumn onInsert(double value) const {
     RecordColumn c = *this;
@@ -87,6 +89,12 @@ struct RecordColumn {
   constexpr RecordColumn notWritten() const {
     RecordColumn c = *this;
     c.written = false;
+    return c;
+  }
+
+  constexpr RecordColumn secretValue() const {
+    RecordColumn c = *this;
+    c.secret = true;
     return c;
   }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "parameters/funcoes_venda.h"
+#include "parameters/historico_gravacao.h"
 #include "parameters/parametros_record.h"
 #include "parameters/plano_gravacao.h"
 #include "parameters/ponto_gravacao.h"
@@ -176,6 +177,13 @@ void TF_ParametrosVenda::PlanejaGravacao(db::Dataset& dataset) {
   planoPreparado_ = PlanoPreparado{std::move(plano), valoresDoRegistro(dataset)};
 }
 
+std::vector<FalhaVerificacao> TF_ParametrosVenda::VerificaRegistro(db::Dataset& dataset) {
+  // A plan of its own, dropped: the plan kept for the next save stays as it was.
+  PlanoGravacao plano;
+  ValidacaoGravacao validacao(*this, dataset, F_ParametrosVendaDetalhe, plano);
+  return validacao.verificaTudo();
+}
+
 void TF_ParametrosVenda::MainTableBeforePost(db::Dataset& dataset) {
   if (!planoPreparado_ || planoPreparado_->valores != valoresDoRegistro(dataset)) {
     PlanejaGravacao(dataset);
@@ -200,6 +208,7 @@ void TF_ParametrosVenda::MainTableAfterPost(db::Dataset& dataset) {
   db::Transaction transaction(dataset.connection());
   framework::TCF_EntryGridXE::MainTableAfterPost(dataset);
   dataset.applyUpdates();
+  registraHistorico(dataset);
   passouPor(PontoGravacao::Registro);
   GravaDadosAdicionaisDanfe(dataset);
   passouPor(PontoGravacao::DadosAdicionaisDanfe);

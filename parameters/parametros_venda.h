@@ -14,6 +14,7 @@
 #include "framework/entry_grid.h"
 #include "parameters/observacao_bloqueio.h"
 #include "parameters/plano_gravacao.h"
+#include "parameters/validacao_gravacao.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/table_view.h"
 
@@ -92,6 +93,9 @@ class TF_ParametrosVenda : public framework::TCF_EntryGridXE {
   // The save's plan, with no transaction open: the save validation in order, with a fresh plan
   // of server writes kept for the row's values as they stand now. A refusal throws.
   void PlanejaGravacao(db::Dataset& dataset);
+  // Every refusal the save's validation would make of the row as it stands, with nothing shown
+  // or written and the row left as it is (the "Verificar" of the editor).
+  std::vector<FalhaVerificacao> VerificaRegistro(db::Dataset& dataset);
   // Inside the save's transaction: applies the plan made for the row's current values (plans
   // here first when the row changed since, or when nothing planned: a post outside the editor).
   void MainTableBeforePost(db::Dataset& dataset);

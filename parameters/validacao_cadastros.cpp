@@ -309,6 +309,10 @@ bool ValidacaoGravacao::temFocoLinha(std::string_view grade, std::string_view li
 }
 
 void ValidacaoGravacao::focaLinha(std::string_view grade, std::string_view linha) {
+  if (focoVerificado_) {
+    focoVerificado_ = FocoVerificado{std::string(grade), std::string(linha)};
+    return;
+  }
   ui::DBPropertyGrid* g = gradePropriedades(editor, grade);
   if (!g) return;
   foca(grade);

@@ -13,7 +13,7 @@ constexpr int kPaginaFaturamento = 3;
 
 }  // namespace
 
-void ValidacaoGravacao::passosFaturamento() {
+void ValidacaoGravacao::passoEspecieCobranca() {
   // Collection species of the last invoiced sale, or a default one.
   if (numero("BUSCA_ESPECIE_COBRANCA_VENDA") != 0) {
     if (campo("ID_ESPECIE_COBRANCA_PADRAO").asText().empty()) {
@@ -25,7 +25,9 @@ void ValidacaoGravacao::passosFaturamento() {
   } else {
     limpa("ID_ESPECIE_COBRANCA_PADRAO");
   }
+}
 
+void ValidacaoGravacao::passoDespesaPedagio() {
   // Toll expense: only the data-export layout 3 carries it.
   if (numero("LAYOUT_EXPORTACAO_DADOS") != 3) {
     limpa("DESCRICAO_DESPESA_PEDAGIO");
@@ -36,7 +38,9 @@ void ValidacaoGravacao::passosFaturamento() {
                         "ID_TIPO_DESPESA_PEDAGIO", "Tipo Despesa inválido ou não cadastrado.", {},
                         true);
   }
+}
 
+void ValidacaoGravacao::passoCotaFaturamento() {
   if (ligado("COTA_FATURAMENTO_ATE") && (trim(campo("COTA_QUANTIDADE_DIAS").asText()).empty() ||
                                          numero("COTA_QUANTIDADE_DIAS") <= 0)) {
     mostra(
@@ -45,7 +49,9 @@ void ValidacaoGravacao::passosFaturamento() {
     mostraFaturamento("DBVerticalGrid_FaturamentoCOTA_QUANTIDADE_DIAS");
     interrompe();
   }
+}
 
+void ValidacaoGravacao::passoHoraSaidaFaturamento() {
   if (ligado("HORA_SAIDA_FATURAMENTO") && !lista.Fn_CalculoFaturamentoMetodoM()) {
     mostra(
         Mensagem::aviso("Informar manualmente o horário de saída é permitido somente quando o "
@@ -56,7 +62,7 @@ void ValidacaoGravacao::passosFaturamento() {
 }
 
 void ValidacaoGravacao::mostraFaturamento(std::string_view linha) {
-  if (editor) {
+  if (editor && !focoVerificado_) {
     auto* paginas =
         dynamic_cast<ui::PageControl*>(editor->janela().findComponentDeep("PageControl1"));
     if (paginas && kPaginaFaturamento < static_cast<int>(paginas->pages().size())) {

@@ -30,15 +30,35 @@ ValidacaoGravacao::ValidacaoGravacao(TF_ParametrosVenda& lista, db::Dataset& reg
                                      ParametrosVendaEditor* editor, PlanoGravacao& plano)
     : lista(lista), registro(registro), editor(editor), plano(plano) {}
 
+std::span<const ValidacaoGravacao::Passo> ValidacaoGravacao::passos() {
+  using V = ValidacaoGravacao;
+  static constexpr Passo kPassos[] = {
+      {"Data do romaneio", "DIAS_DATA_ROMANEIO", &V::passoRomaneio},
+      {"Valores iniciais", "", &V::passoValoresIniciais},
+      {"Séries de NF-e de produtor rural", "SERIE_NFE_ENT_PRODUTOR_RURAL",
+       &V::passoSeriesProdutorRural},
+      {"Bloqueio por inatividade", "QUANTIDADE_DIAS_DESBLOQUEADO", &V::passoBloqueioInatividade},
+      {"Tipo baixa do cancelamento de nota", "CODIGO_BAIXA_CANCELAMENTO_NOTA",
+       &V::passoTipoBaixaCancelamento},
+      {"Instrução do cancelamento de nota", "CODIGO_INSTRUCAO_CANCELAMENTO",
+       &V::passoInstrucaoCancelamento},
+      {"Dados adicionais da DANFE", "DADOS_ADICIONAIS_DANFE", &V::passoDadosAdicionaisDanfe},
+      {"Chaves, ICMS e contas contábeis", "", &V::passosChavesContas},
+      {"Cadastros", "", &V::passosCadastros},
+      {"Jobs de lembrete e cancelamento de pedidos", "", &V::registraJobsLembreteCancelamento},
+      {"Integração Safe Trace", "INTEGRA_SAFE_TRACE", &V::passoSafeTrace},
+      {"Jobs dos processos automáticos", "", &V::registraJobsProcessos},
+      {"Espécie de cobrança padrão", "ID_ESPECIE_COBRANCA_PADRAO", &V::passoEspecieCobranca},
+      {"Despesa de pedágio", "CODIGO_DESPESA_PEDAGIO", &V::passoDespesaPedagio},
+      {"Cota de faturamento", "COTA_QUANTIDADE_DIAS", &V::passoCotaFaturamento},
+      {"Hora de saída do faturamento", "HORA_SAIDA_FATURAMENTO", &V::passoHoraSaidaFaturamento},
+      {"Integrações", "", &V::passosIntegracoes},
+  };
+  return kPassos;
+}
+
 void ValidacaoGravacao::executa() {
-  passosIniciais();
-  passosChavesContas();
-  passosCadastros();
-  registraJobsLembreteCancelamento();
-  passoSafeTrace();
-  registraJobsProcessos();
-  passosFaturamento();
-  passosIntegracoes();
+  for (const Passo& passo : passos()) (this->*passo.executa)();
 }
 
 // ---- the row --------------------------------------------------------------------------------
@@ -114,16 +134,23 @@ ui::Component* componente(ParametrosVendaEditor* editor, std::string_view nome) 
 }  // namespace
 
 void ValidacaoGravacao::foca(std::string_view controle) {
+  if (focoVerificado_) {
+    if (!controle.empty()) focoVerificado_ = FocoVerificado{std::string(controle), {}};
+    return;
+  }
   auto* c = dynamic_cast<ui::Control*>(componente(editor, controle));
   if (c && c->canFocus()) editor->janela().setActiveControl(c);
 }
 
 bool ValidacaoGravacao::temFoco(std::string_view controle) const {
+  // A check that leaves a focused control's refusal to its own exit check refuses here.
+  if (focoVerificado_) return false;
   auto* c = dynamic_cast<ui::Control*>(componente(editor, controle));
   return c && editor->janela().activeControl() == c;
 }
 
 void ValidacaoGravacao::mostraPagina(std::string_view paginas, std::string_view pagina) {
+  if (focoVerificado_) return;
   auto* control = dynamic_cast<ui::PageControl*>(componente(editor, paginas));
   auto* sheet = dynamic_cast<ui::TabSheet*>(componente(editor, pagina));
   if (control && sheet && sheet->pageControl() == control) control->setActivePage(sheet);

@@ -7,11 +7,15 @@
 // defaults, cleared columns), asks and refuses. The writes on the server it decides on are
 // recorded in the plan and run when the save applies it, in the save's one transaction.
 //
-// The steps are grouped in files by subject; this class holds what every step needs.
+// The steps are a table run in order (`passos()`); their bodies are grouped in files by
+// subject; this class holds what every step needs. `verificaTudo()` runs the same table for
+// the "Verificar" window without stopping at the first refusal and without writing anything.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/value.h"
 #include "platform/db/params.h"
@@ -43,8 +47,30 @@ struct Mensagem {
   static Mensagem caixa(std::string titulo, ui::MessageIcon icon, std::string texto);
 };
 
+// A refusal found by `ValidacaoGravacao::verificaTudo()`.
+struct FalhaVerificacao {
+  std::string passo;     // the step's name
+  std::string mensagem;  // the message the save would show
+  // Where the save would put the focus: the control's designed name (and the property-grid
+  // row), as the refusal named it; empty when it named none.
+  std::string controle;
+  std::string linha;
+  // The column the step is about; empty when the step has none.
+  std::string coluna;
+};
+
 class ValidacaoGravacao {
  public:
+  // A step of the validation: its name, the column its refusal is about (where the user is
+  // sent when the refusal names no control) and its body.
+  struct Passo {
+    std::string_view nome;
+    std::string_view coluna;
+    void (ValidacaoGravacao::*executa)();
+  };
+  // Every step, in the save's order.
+  static std::span<const Passo> passos();
+
   // `editor` is nullptr when the row is posted outside the editor (the checks that read the
   // editor then read the row alone).
   ValidacaoGravacao(TF_ParametrosVenda& lista, db::Dataset& registro, ParametrosVendaEditor* editor,
@@ -53,6 +79,14 @@ class ValidacaoGravacao {
   // Runs every step in order. A refusal shows its message and throws Abort; a database error
   // propagates. Values written into the row before the refusal stay in it.
   void executa();
+
+  // Runs every step, each after the one before refused too, and returns the refusals in order.
+  // Nothing is shown or written: messages are collected, a question is answered "Sim" (the
+  // answer that lets the save go on: a question is not a fault of the record), no control
+  // takes the focus, the row gets back every value the steps wrote into it, and the plan's
+  // writes are left unrun for the caller to drop. A database error counts as a refusal of its
+  // step.
+  std::vector<FalhaVerificacao> verificaTudo();
 
   TF_ParametrosVenda& lista;
   db::Dataset& registro;
@@ -98,12 +132,23 @@ class ValidacaoGravacao {
   [[noreturn]] void interrompe();
 
  private:
-  void passosIniciais();      // early checks and defaults
+  // early checks and defaults
+  void passoRomaneio();
+  void passoValoresIniciais();
+  void passoSeriesProdutorRural();
+  void passoBloqueioInatividade();
+  void passoTipoBaixaCancelamento();
+  void passoInstrucaoCancelamento();
+  void passoDadosAdicionaisDanfe();
   void passosChavesContas();  // categories, derived keys, ICMS and accounting
   void passosCadastros();     // price tables, stock, layouts, expenses, warehouses, entities
   void passoSafeTrace();      // the Safe Trace integration and its client reset
-  void passosFaturamento();   // collection species, toll expense, billing quota, dispatch hour
-  void passosIntegracoes();   // pre-registration, Fundeinfra, registration type … Multi CTe
+  // billing: collection species, toll expense, billing quota, dispatch hour
+  void passoEspecieCobranca();
+  void passoDespesaPedagio();
+  void passoCotaFaturamento();
+  void passoHoraSaidaFaturamento();
+  void passosIntegracoes();  // pre-registration, Fundeinfra, registration type … Multi CTe
 
   // Helpers of the key, accounting and integration steps.
   // The editor's `plano_contas_unificado`, else the company configuration's.
@@ -130,6 +175,12 @@ class ValidacaoGravacao {
   void focaLinha(std::string_view grade, std::string_view linha);
   // The invoicing page of the editor and a row of its grid, after a billing refusal.
   void mostraFaturamento(std::string_view linha);
+
+  // While `verificaTudo()` runs: where the current step's refusal would put the focus.
+  struct FocoVerificado {
+    std::string controle, linha;
+  };
+  std::optional<FocoVerificado> focoVerificado_;
 };
 
 }  // namespace korva::parameters

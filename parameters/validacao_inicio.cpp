@@ -22,19 +22,23 @@ bool serieProdutorRuralValida(const std::string& texto) {
 
 }  // namespace
 
-void ValidacaoGravacao::passosIniciais() {
+void ValidacaoGravacao::passoRomaneio() {
   if (ligado("LIMITA_DATA_ROMANEIO") && numero("DIAS_DATA_ROMANEIO") <= 0) {
     recusa(Mensagem::erro(
         "Verifique! a Quantidade de Dias para Limitar a Data do Romaneio deve ser maior que 0"));
   }
+}
 
+void ValidacaoGravacao::passoValoresIniciais() {
   if (vazio("HR_EXECUCAO_MAIOR_ACUMULO")) escreve("HR_EXECUCAO_MAIOR_ACUMULO", Value(0));
   if (vazio("HORA_BLOQUEIO_INATIVIDADE")) escreve("HORA_BLOQUEIO_INATIVIDADE", Value(0));
 
   if (ligado("PROCESSA_BLOQUEIO_AUTOMATICO") && vazio("ROTINA_BLOQUEIO_INADIMPLENCIA")) {
     escreve("ROTINA_BLOQUEIO_INADIMPLENCIA", Value(kRotinaInadimplenciaPadrao));
   }
+}
 
+void ValidacaoGravacao::passoSeriesProdutorRural() {
   const struct {
     const char* coluna;
     const char* texto;
@@ -52,7 +56,9 @@ void ValidacaoGravacao::passosIniciais() {
       recusa(Mensagem::erro(serie.texto));
     }
   }
+}
 
+void ValidacaoGravacao::passoBloqueioInatividade() {
   if (ligado("PROCESSA_BLOQUEIO_INATIVIDADE")) {
     if (vazio("QUANTIDADE_DIAS_DESBLOQUEADO")) {
       recusa(
@@ -65,18 +71,25 @@ void ValidacaoGravacao::passosIniciais() {
                          "na aba Bloqueio / Desbloqueio Cliente"));
     }
   }
+}
 
+void ValidacaoGravacao::passoTipoBaixaCancelamento() {
   if (vazio("CODIGO_BAIXA_CANCELAMENTO_NOTA")) {
     recusa(
         Mensagem::erro("É necessário informar o \"Tipo Baixa\", aba Faturamento / "
                        "Cancelamento Nota. Verifique!"));
   }
+}
+
+void ValidacaoGravacao::passoInstrucaoCancelamento() {
   if (vazio("CODIGO_INSTRUCAO_CANCELAMENTO")) {
     recusa(
         Mensagem::erro("É necessário informar a \"Instrução\", aba Faturamento / "
                        "Cancelamento Nota. Verifique!"));
   }
+}
 
+void ValidacaoGravacao::passoDadosAdicionaisDanfe() {
   if (vazio("VALIDA_LINHA_PROD_PEDIDO_WEB")) escreve("VALIDA_LINHA_PROD_PEDIDO_WEB", Value(0));
 
   // The marker check shows its own warning.

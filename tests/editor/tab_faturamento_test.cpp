@@ -449,6 +449,9 @@ TEST_F(TabFaturamentoTest, HistoryListsTheCompanyNewestFirstAndRestoresAVersion)
 // Saving a record whose DANFE text (with line breaks) was not touched logs nothing; a changed
 // text logs one row, also though the list window writes the text once more after the row.
 TEST_F(TabFaturamentoTest, SaveLogsTheDanfeTextOnlyWhenChanged) {
+  // Other changed columns are logged by the save too; this counts the DANFE text's rows.
+  static constexpr const char* kContaLogDanfe =
+      "SELECT COUNT(*) FROM korva.parametro_log WHERE NOME_CAMPO = 'DADOS_ADICIONAIS_DANFE'";
   {
     db::Query q(session->connection());
     q.setSql(
@@ -457,21 +460,22 @@ TEST_F(TabFaturamentoTest, SaveLogsTheDanfeTextOnlyWhenChanged) {
     q.exec();
     lista->btnLocalizaClick(*lista);
   }
-  const Value antes = scalar("SELECT COUNT(*) FROM korva.parametro_log");
+  const Value antes = scalar(kContaLogDanfe);
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     ASSERT_TRUE(ui::input::type(*e.TabSheet2->DBEdit4, "6"));
     grava(e);
   });
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM korva.parametro_log"), antes);
+  EXPECT_EQ(scalar(kContaLogDanfe), antes);
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     TabFaturamento& a = aba(e);
     ASSERT_TRUE(ui::input::page(*a.PageControl4, "Dados Adicionais Danfe"));
     ASSERT_TRUE(ui::input::type(*a.mmDados, "Linha 1\nLinha 3"));
     grava(e);
   });
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM korva.parametro_log").asInteger(), antes.asInteger() + 1);
+  EXPECT_EQ(scalar(kContaLogDanfe).asInteger(), antes.asInteger() + 1);
   EXPECT_EQ(scalar("SELECT VALOR_ANTERIOR FROM korva.parametro_log WHERE ID_PARAMETRO_LOG = "
-                   "(SELECT MAX(ID_PARAMETRO_LOG) FROM korva.parametro_log)"),
+                   "(SELECT MAX(ID_PARAMETRO_LOG) FROM korva.parametro_log "
+                   "WHERE NOME_CAMPO = 'DADOS_ADICIONAIS_DANFE')"),
             Value("Linha 1\r\nLinha 2"));
 }
 
