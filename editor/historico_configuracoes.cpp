@@ -131,8 +131,9 @@ std::string TF_HistoricoConfiguracoes::legendaDaColuna(const std::string& coluna
 }
 
 void TF_HistoricoConfiguracoes::filtra() {
-  // The columns whose caption holds the text, bound one by one; every column without a text.
-  const std::string texto = lowerCase(trim(edtFiltroHistorico->text()));
+  // The columns whose caption holds the text (case and accents ignored), bound one by one;
+  // every column without a text.
+  const std::string texto = searchKey(trim(edtFiltroHistorico->text()));
   std::vector<std::string> colunas;
   if (!texto.empty()) {
     db::Query nomes(editor_.tabela().connection());
@@ -144,7 +145,7 @@ void TF_HistoricoConfiguracoes::filtra() {
     nomes.open();
     for (nomes.first(); !nomes.eof(); nomes.next()) {
       const std::string nome = nomes.field(0).asText();
-      if (lowerCase(legendaDaColuna(nome)).find(texto) != std::string::npos) {
+      if (searchKey(legendaDaColuna(nome)).find(texto) != std::string::npos) {
         colunas.push_back(nome);
       }
     }

@@ -66,6 +66,31 @@ TEST_F(HistoricoVerificacaoTest, TheHistoryMasksPasswordsAndRestoresAValueTheSav
   EXPECT_EQ(armazenado("WEB_SERVICE_SENHA", 1), Value());
 }
 
+TEST_F(HistoricoVerificacaoTest, TheFilterIgnoresCaseAndAccents) {
+  registraNoLog("PERCENTUAL_LIMITE_TROCA", "9", "2");
+  registraNoLog("EMITENTE_ID_ENTIDADE", "11", "12");
+  edita(1, [&](TF_ParametrosVendaDetalhe& e) {
+    driver->inModal([&](ui::Form& f) {
+      auto& h = dynamic_cast<TF_HistoricoConfiguracoes&>(f);
+      const int todas = h.grdHistorico->rowCount();
+      EXPECT_GT(todas, 2);
+      // The caption is "Limite Troca": typed with an accent it has not, or in capitals.
+      for (const char* texto : {"límite TROCA", "LIMITE", "troca"}) {
+        ASSERT_TRUE(ui::input::type(*h.edtFiltroHistorico, texto));
+        ASSERT_EQ(h.grdHistorico->rowCount(), 1) << texto;
+        EXPECT_EQ(h.grdHistoricoCONFIGURACAO->cellText(0), "Limite Troca") << texto;
+      }
+      ASSERT_TRUE(ui::input::type(*h.edtFiltroHistorico, "nenhuma configuração assim"));
+      EXPECT_EQ(h.grdHistorico->rowCount(), 0);
+      ASSERT_TRUE(ui::input::type(*h.edtFiltroHistorico, ""));
+      EXPECT_EQ(h.grdHistorico->rowCount(), todas);
+      ASSERT_TRUE(ui::input::close(f));
+    });
+    ASSERT_TRUE(ui::input::click(e.Historico->btnHistoricoConfiguracoes));
+    ASSERT_TRUE(ui::input::click(*e.B_Sair));
+  });
+}
+
 TEST_F(HistoricoVerificacaoTest, EveryRefusalIsPlacedAtItsSetting) {
   edita(1, [&](TF_ParametrosVendaDetalhe& e) {
     db::Dataset& r = e.tabela();
