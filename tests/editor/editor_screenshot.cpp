@@ -64,7 +64,8 @@ class Pictures {
       if (auto* pages = dynamic_cast<ui::PageControl*>(child)) {
         for (ui::TabSheet* page : pages->pages()) {
           if (!page->tabVisible()) continue;
-          pages->setActivePage(page);
+          // As a person picks the tab: the page control's change handlers run.
+          if (!ui::input::page(*pages, page->caption())) pages->setActivePage(page);
           const std::string here =
               path.empty() ? fileName(page->caption()) : path + "-" + fileName(page->caption());
           take(here);
