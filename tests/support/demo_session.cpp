@@ -37,7 +37,7 @@ struct TemplateFiles {
   // Kept here: at exit, the folder's own static may already be gone when this one goes.
   std::filesystem::path folder = scratchFolder();
   std::mutex mutex;
-  std::map<std::tuple<int, int, std::uint64_t>, std::filesystem::path> paths;
+  std::map<std::tuple<int, int, std::uint64_t, std::string>, std::filesystem::path> paths;
   ~TemplateFiles() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -54,6 +54,35 @@ void removeDatabase(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-wal", "-shm"}) {
     std::filesystem::remove(path.string() + suffix, ignored);
   }
+}
+
+// Companies given a record against the layout make another file: "-r1000".
+std::string withRecordTag(const erp::DemoOptions& options) {
+  std::string tag;
+  for (int company : options.companiesWithRecord) tag += "-r" + std::to_string(company);
+  return tag;
+}
+
+// Makes the demo as `folder`/`name`: made aside and renamed, so that a process that stops
+// half-way leaves nothing that looks done, and two processes making it at once each rename a
+// whole file. Throws when the demo cannot be made or put in place.
+std::filesystem::path makeDemoAside(const std::filesystem::path& folder, const std::string& name,
+                                    erp::DemoOptions options) {
+  const auto partial = folder / (name + ".part-" + std::to_string(::getpid()));
+  const auto path = folder / name;
+  options.replace = true;
+  try {
+    erp::createDemo(partial.string(), options);
+    std::error_code ignored;
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::filesystem::remove(partial.string() + suffix, ignored);
+    }
+    std::filesystem::rename(partial, path);
+  } catch (...) {
+    removeDatabase(partial);
+    throw;
+  }
+  return path;
 }
 
 // The day the demo is made for, as a number of days: its data depends on it.
@@ -81,31 +110,18 @@ std::filesystem::path sharedTemplate(const erp::DemoOptions& options) {
   const std::string stamp = family + std::to_string(status.st_mtim.tv_sec) + "." +
                             std::to_string(status.st_mtim.tv_nsec) + "-" +
                             std::to_string(status.st_size) + "-";
-  const std::string name =
-      stamp + "e" + std::to_string(options.companies) + "-c" + std::to_string(options.clients) +
-      "-s" + std::to_string(options.seed) + "-d" + std::to_string(demoDay(options)) + "-p" +
-      std::to_string(std::hash<std::string>{}(options.rolePassword) % 100000) + ".db";
+  const std::string name = stamp + "e" + std::to_string(options.companies) + "-c" +
+                           std::to_string(options.clients) + "-s" + std::to_string(options.seed) +
+                           "-d" + std::to_string(demoDay(options)) + "-p" +
+                           std::to_string(std::hash<std::string>{}(options.rolePassword) % 100000) +
+                           withRecordTag(options) + ".db";
   const auto path = folder / name;
   if (std::filesystem::exists(path)) return path;
 
-  // Made aside and renamed: a process that stops half-way leaves nothing that looks done, and
-  // two processes making it at once each rename a whole file.
-  const auto partial = folder / (name + ".part-" + std::to_string(::getpid()));
-  erp::DemoOptions made = options;
-  made.replace = true;
   try {
-    erp::createDemo(partial.string(), made);
-  } catch (...) {
-    removeDatabase(partial);
-    throw;
-  }
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::filesystem::remove(partial.string() + suffix, error);
-  }
-  std::filesystem::rename(partial, path, error);
-  if (error) {
-    removeDatabase(partial);
-    return {};
+    makeDemoAside(folder, name, options);
+  } catch (const std::filesystem::filesystem_error&) {
+    return {};  // the folder refused the file: the caller makes its own
   }
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string other = entry.path().filename().string();
@@ -129,17 +145,6 @@ DemoFile::DemoFile(const erp::DemoOptions& options, std::string_view name)
 DemoFile::DemoFile(std::filesystem::path path, bool owned)
     : path_(std::move(path)), owned_(owned) {}
 
-namespace {
-
-// Companies given a record against the layout make another file: "-r1000".
-std::string withRecordTag(const erp::DemoOptions& options) {
-  std::string tag;
-  for (int company : options.companiesWithRecord) tag += "-r" + std::to_string(company);
-  return tag;
-}
-
-}  // namespace
-
 DemoFile DemoFile::cached(const erp::DemoOptions& options) {
   std::filesystem::path folder;
   if (const char* cache = std::getenv("KORVA_DEMO_CACHE"); cache && *cache) {
@@ -162,22 +167,7 @@ DemoFile DemoFile::cached(const erp::DemoOptions& options) {
                            "-s" + std::to_string(made.seed) + "-d" + std::to_string(day) +
                            withRecordTag(made) + ".db";
   const std::filesystem::path path = folder / name;
-  if (!std::filesystem::exists(path)) {
-    // Made aside and renamed, so that a run that stops half-way leaves no file that looks done.
-    const std::filesystem::path partial = folder / (name + ".part-" + std::to_string(::getpid()));
-    made.replace = true;
-    try {
-      erp::createDemo(partial.string(), made);
-      std::filesystem::rename(partial, path);
-    } catch (...) {
-      removeDatabase(partial);
-      throw;
-    }
-    std::error_code ignored;
-    for (const char* suffix : {"-wal", "-shm"}) {
-      std::filesystem::remove(partial.string() + suffix, ignored);
-    }
-  }
+  if (!std::filesystem::exists(path)) makeDemoAside(folder, name, made);
   return DemoFile(path, false);
 }
 
@@ -210,7 +200,8 @@ std::filesystem::path DemoDatabase::freshCopy(const erp::DemoOptions& options) {
   std::filesystem::path source;
   {
     std::lock_guard lock(files.mutex);
-    const auto key = std::make_tuple(options.companies, options.clients, options.seed);
+    const auto key =
+        std::make_tuple(options.companies, options.clients, options.seed, withRecordTag(options));
     auto found = files.paths.find(key);
     if (found == files.paths.end()) {
       auto path = sharedTemplate(options);
