@@ -152,6 +152,8 @@ void BM_RecordOpenClose(benchmark::State& state) {
     lista.MainTable->locate("CODIGO_EMPRESA", Value(lastCompany()));
     state.ResumeTiming();
     lista.btnAlteraClick(*lista.cxGridParametros);
+    // The closed editor is freed as the host's event loop would free it right after.
+    ui::Application::instance().processReleased();
   }
   session.windows().setStep({});
   if (!shown) state.SkipWithError("the editor was not shown");

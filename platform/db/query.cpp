@@ -281,6 +281,13 @@ int Query::recordCount() const {
   return static_cast<int>(rows_.size() + left);
 }
 
+namespace {
+bool isAsciiName(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+}  // namespace
+
 void Query::buildFields(const std::vector<ColumnInfo>& columns,
                         const std::vector<FieldType>& types) {
   bool same = fields_.size() == columns.size();
@@ -296,7 +303,9 @@ void Query::buildFields(const std::vector<ColumnInfo>& columns,
   }
   std::vector<std::unique_ptr<Field>> fields;
   fields.reserve(columns.size());
+  std::unordered_map<std::string, Field*> byName;
   auto taken = [&](const std::string& name) {
+    if (isAsciiName(name)) return byName.count(detail::upperName(name)) > 0;
     return std::any_of(fields.begin(), fields.end(),
                        [&](const auto& f) { return detail::sameName(f->name(), name); });
   };
@@ -308,8 +317,12 @@ void Query::buildFields(const std::vector<ColumnInfo>& columns,
     }
     fields.push_back(std::make_unique<Field>(*this, static_cast<int>(i), std::move(name),
                                              columns[i].name, types[i], columns[i]));
+    const Field& field = *fields.back();
+    if (isAsciiName(field.name()))
+      byName.emplace(detail::upperName(field.name()), fields.back().get());
   }
   fields_ = std::move(fields);
+  fieldsByName_ = std::move(byName);
 }
 
 std::int64_t Query::exec() {
@@ -346,6 +359,11 @@ void Query::retypeField(int index, const Field& like) {
 }
 
 Field* Query::findField(std::string_view name) const {
+  // An ASCII name equals only ASCII names (case ignored): the index answers for it.
+  if (isAsciiName(name)) {
+    const auto found = fieldsByName_.find(detail::upperName(name));
+    return found == fieldsByName_.end() ? nullptr : found->second;
+  }
   for (const auto& f : fields_) {
     if (detail::sameName(f->name(), name)) return f.get();
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/value.h"
@@ -162,6 +163,9 @@ class Query {
   std::string text_;
   Params params_;
   std::vector<std::unique_ptr<Field>> fields_;
+  // Fields with ASCII names by upper-case name: a record of some 500 columns is looked up by
+  // name for every column when it is read and written, and a scan per name made that quadratic.
+  std::unordered_map<std::string, Field*> fieldsByName_;
   bool active_ = false;
   int packet_ = 0;
   std::unique_ptr<DriverStatement> pending_;
