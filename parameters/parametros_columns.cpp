@@ -99,7 +99,7 @@ constexpr RecordColumn computed(std::string_view name, std::string_view expressi
 
 // clang-format off
 constexpr RecordColumn kColumns[] = {
-    param("CODIGO_EMPRESA"),
+    param("CODIGO_EMPRESA").shownInList(),
     company("RAZAO_SOCIAL", "RAZAO_SOCIAL").shownInList(),
     // Tab "Parâmetros Gerais"
     param("PERCENTUAL_LIMITE_TROCA").onInsert(0).format("##0.00"),

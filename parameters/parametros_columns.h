@@ -51,8 +51,8 @@ struct RecordColumn {
   std::string_view displayFormat;
   // False for the parameter columns that the dataset reads but never writes.
   bool written = true;
-  // A joined or computed column that the list window shows: read for every listed row. The
-  // other derived columns are read only for the one record opened (their list value is null).
+  // A column that the list window shows (or needs for every row): read for every listed row.
+  // The other columns are read only for the one record opened (their list value is null).
   bool listed = false;
   // A password of an outside service: never shown or logged in the clear.
   bool secret = false;
@@ -109,7 +109,7 @@ struct RecordColumn {
   // Derived from other tables or columns: computed from the row, never stored in it.
   constexpr bool isDerived() const { return source != ColumnSource::Parameter; }
   // Read by the list statement for every row.
-  constexpr bool readInList() const { return !isDerived() || listed; }
+  constexpr bool readInList() const { return listed; }
 };
 
 // Every column of the record, in statement order.

@@ -15,10 +15,15 @@ std::string str(std::string_view text) {
   return std::string(text);
 }
 
+// The row that the list reads its unshown parameter columns from: it never exists, so they
+// read as null (or as their literal for a null), with the type the table declares.
+constexpr std::string_view kNoRow = "PN";
+
 // The select item of one column, with its name in the dataset as the alias where they differ.
-std::string selectItem(const RecordColumn& c) {
+// `row` is the alias of the parameter row a plain column is read from.
+std::string selectItem(const RecordColumn& c, std::string_view row = "P") {
   const std::string name = str(c.name);
-  const std::string from = "P." + str(c.from);
+  const std::string from = str(row) + "." + str(c.from);
   switch (c.reading) {
     case Reading::Column:
       if (!c.nullReadsAs.empty()) return "NVL(" + from + ", " + str(c.nullReadsAs) + ") " + name;
@@ -55,12 +60,19 @@ std::string selectItem(const RecordColumn& c) {
 
 // Which rows and which columns a statement of the record reads.
 enum class Extent {
-  List,    // every row the user may see; the derived columns not shown in the list are null
+  List,    // every row the user may see; only the columns the list shows are read
   Record,  // the one row of :CODIGO_EMPRESA, every column read
 };
 
 bool reads(const RecordColumn& c, Extent extent) {
   return extent == Extent::Record || c.readInList();
+}
+
+// A column the statement does not read keeps its place, name and type: a parameter column
+// comes from the row that never exists, a derived one is a plain null.
+std::string unreadItem(const RecordColumn& c) {
+  if (c.isDerived() || c.reading != Reading::Column) return "NULL " + str(c.name);
+  return selectItem(c, kNoRow);
 }
 
 std::vector<std::string> buildSql(Extent extent) {
@@ -71,11 +83,17 @@ std::vector<std::string> buildSql(Extent extent) {
     const bool last = i + 1 == columns.size();
     // Every column keeps its place and name, so that both statements fill the same fields.
     const std::string item =
-        reads(columns[i], extent) ? selectItem(columns[i]) : "NULL " + str(columns[i].name);
+        reads(columns[i], extent) ? selectItem(columns[i]) : unreadItem(columns[i]);
     lines.push_back((i == 0 ? "SELECT " : "       ") + item + (last ? "" : ","));
   }
   lines.push_back("  FROM korva_ven.parametros P");
   lines.push_back(" INNER JOIN korva_fis.empresa E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA");
+  if (extent == Extent::List) {
+    // Joined on the key and never matching: the engine looks the row up by index, once a row.
+    const std::string none = str(kNoRow);
+    lines.push_back("  LEFT JOIN korva_ven.parametros " + none + " ON " + none +
+                    ".CODIGO_EMPRESA = P.CODIGO_EMPRESA AND 1 = 0");
+  }
   std::vector<std::string_view> joined;
   for (const auto& c : columns) {
     if (c.reading != Reading::JobCatalogue || !reads(c, extent)) continue;

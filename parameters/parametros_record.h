@@ -30,8 +30,10 @@ class ParametrosRecord {
   // The list statement, one select item or clause per line: the records of the companies that
   // the session user may see, whose company exists and whose multi-CT-e account (if any) is
   // the company's own or of a company that has it as a branch, by company code.
-  // The derived columns (parametrosColumns(): isDerived) that the list does not show are read
-  // as null here, so that listing many rows costs only their stored columns.
+  // Only the columns the list shows are read (parametrosColumns(): readInList); every other one
+  // keeps its place, name and type and reads as null (a parameter column read with a default
+  // reads as that default), so that listing many rows costs only what is shown. The editor
+  // reads the record whole before a change (readWholeRecord).
   static const std::vector<std::string>& listSql();
   // The same columns, every one read, for the one record of the bound :CODIGO_EMPRESA (if the
   // session user may still see it).

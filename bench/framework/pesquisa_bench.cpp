@@ -122,21 +122,23 @@ void Open_Pesquisa(benchmark::State& state) {
   auto& session = BenchSession::instance();
   auto& dialog = *fw::F_PesquisaGlobalXE;
   std::size_t rows = 0;
-  std::size_t total = 0;
   double bytes = 0;
   for (auto _ : state) {
     const std::size_t before = heapInUse();
     session.onModal([&](fw::TF_PesquisaGlobalXE& d) {
       rows = static_cast<std::size_t>(d.Query1->fetchedCount());
       bytes = static_cast<double>(heapInUse() - before);
-      // The whole count is what the grid's indicator asks for; not part of the opening.
-      state.PauseTiming();
-      total = static_cast<std::size_t>(d.DBGrid1->rowCount());
-      state.ResumeTiming();
     });
     const Value code = dialog.Open(kClientes, 1, 2, 3, fw::pgWordSearch);
     benchmark::DoNotOptimize(code);
   }
+  // The whole count is what the grid's indicator asks for, once an opening; not part of the
+  // opening, and asked once here after the timed ones: its scan of every row would leave the
+  // engine's page cache in another state than the raw floor's before each opening.
+  std::size_t total = 0;
+  session.onModal(
+      [&](fw::TF_PesquisaGlobalXE& d) { total = static_cast<std::size_t>(d.DBGrid1->rowCount()); });
+  dialog.Open(kClientes, 1, 2, 3, fw::pgWordSearch);
   if (total != static_cast<std::size_t>(session.clients())) state.SkipWithError("wrong count");
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["total"] = static_cast<double>(total);

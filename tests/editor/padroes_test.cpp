@@ -10,6 +10,7 @@
 #include "editor/tab_certificado_inspecao.h"
 #include "editor/tab_credito_cobranca.h"
 #include "editor/tab_parametros_gerais.h"
+#include "parameters/parametros_record.h"
 #include "platform/ui/keys.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -164,6 +165,8 @@ TEST_F(PadroesTest, SwitchingOffClearsTheDependentColumnsOnlyWhileEditing) {
   altera(2, "LIMITA_DATA_ROMANEIO = 1, DIAS_DATA_ROMANEIO = 5");
   db::Dataset& registro = *lista->MainTable;
   ASSERT_TRUE(registro.locate("CODIGO_EMPRESA", Value(2)));
+  // The list reads only what it shows: the record whole, as the editor reads it.
+  ASSERT_TRUE(parameters::ParametrosRecord::readWholeRecord(registro));
   ui::Edit dias(nullptr, "dias");
   DependentControls regra({.controls = {&dias},
                            .mode = DependentControls::Mode::Enable,

@@ -7,6 +7,7 @@
 
 #include "editor/dependent_controls.h"
 #include "framework/detail_grid.h"
+#include "parameters/parametros_record.h"
 #include "platform/ui/cause.h"
 #include "platform/ui/property_grid.h"
 #include "session/server_queries.h"
@@ -68,6 +69,8 @@ TEST_F(RegistroIntactoTest, EveryRecordOpenedAndClosedUntouchedAsksNothingAndSta
 TEST_F(RegistroIntactoTest, ARuleSetsLooksForAnyCauseAndWritesOnlyForTheUserWhileEditing) {
   altera(2, "LIMITA_DATA_ROMANEIO = 1, DIAS_DATA_ROMANEIO = 5");
   ASSERT_TRUE(registro().locate("CODIGO_EMPRESA", Value(2)));
+  // The list reads only what it shows: the record whole, as the editor reads it.
+  ASSERT_TRUE(parameters::ParametrosRecord::readWholeRecord(registro()));
   ui::Edit dias(nullptr, "dias");
   ui::EditorRow linhaDias(nullptr, "linhaDias");
   std::vector<bool> escritas;
@@ -112,6 +115,8 @@ TEST_F(RegistroIntactoTest, ARuleSetsLooksForAnyCauseAndWritesOnlyForTheUserWhil
 TEST_F(RegistroIntactoTest, ABoxClickedByTheRecordWritesNothingAndTheUsersClickDoes) {
   altera(2, "LIMITA_DATA_ROMANEIO = 1, DIAS_DATA_ROMANEIO = 5");
   ASSERT_TRUE(registro().locate("CODIGO_EMPRESA", Value(2)));
+  // The list reads only what it shows: the record whole, as the editor reads it.
+  ASSERT_TRUE(parameters::ParametrosRecord::readWholeRecord(registro()));
   ui::DBCheckBox caixa(nullptr, "caixa");
   caixa.setDataSource(lista->dsMainTable.get());
   caixa.setDataField("LIMITA_DATA_ROMANEIO");
@@ -168,6 +173,8 @@ TEST_F(RegistroIntactoTest, ANewRecordKeepsTheDefaultsThatItsBoxesClickedOver) {
 TEST_F(RegistroIntactoTest, SeveralBoxesAndARadioGroupRunOneRuleForTheUserAndTheRecord) {
   altera(2, "LIMITA_DATA_ROMANEIO = 1, PROCESSA_MAIOR_ACUMULO = 0, TIPO_EXPEDICAO = 'B'");
   ASSERT_TRUE(registro().locate("CODIGO_EMPRESA", Value(2)));
+  // The list reads only what it shows: the record whole, as the editor reads it.
+  ASSERT_TRUE(parameters::ParametrosRecord::readWholeRecord(registro()));
   ui::DBCheckBox limita(nullptr, "limita");
   ui::DBCheckBox acumulo(nullptr, "acumulo");
   ui::DBRadioGroup tipo(nullptr, "tipo");

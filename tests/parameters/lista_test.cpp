@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "parameters/parametros_record.h"
 #include "parameters/plano_gravacao.h"
 #include "parameters/validacao_gravacao.h"
 #include "platform/core/errors.h"
@@ -112,8 +113,9 @@ TEST_P(DanfeTest, ASavedRecordStoresTheMemoText) {
   EXPECT_EQ(armazenado("PERCENTUAL_LIMITE_TROCA", empresa), Value(3.5));
   EXPECT_FALSE(session->connection().inTransaction());
   EXPECT_EQ(lista->F_ParametrosVendaDetalhe, nullptr);
-  // The list was read again and shows the saved row.
+  // The list was read again and lists the saved row, whose record as opened holds the text.
   ASSERT_TRUE(lista->MainTable->locate("CODIGO_EMPRESA", Value(empresa)));
+  ASSERT_TRUE(ParametrosRecord::readWholeRecord(*lista->MainTable));
   EXPECT_EQ(lista->MainTable->fieldByName("DADOS_ADICIONAIS_DANFE").value(), Value(texto));
 }
 

@@ -1,6 +1,6 @@
-// The list reads the stored columns of every row and the record is read whole when it is
-// opened: the user sees the same rows, and the opened record the same values, as when the list
-// read every column of every row; and the opened record is the one stored now.
+// The list reads only the columns it shows and the record is read whole when it is opened: the user
+// sees the same rows, and the opened record the same values, as when the list read every column of
+// every row; and the opened record is the one stored now.
 
 #include <gtest/gtest.h>
 
@@ -85,11 +85,24 @@ class RegistroInteiroFixture : public ::testing::Test {
   std::unique_ptr<db::Dataset> registro_;
 };
 
-TEST_F(RegistroInteiroFixture, TheListShowsTheSameRowsWithTheirStoredColumns) {
+// The list reads only what it shows; every other parameter column keeps the type and size the table
+// gives it, so that a new record's fields are typed as when every column was listed.
+TEST_F(RegistroInteiroFixture, TheListReadsWhatItShowsAndKeepsEveryColumnsType) {
   auto completa = listaCompleta();
   ASSERT_EQ(registro_->recordCount(), completa->recordCount());
   ASSERT_GT(registro_->recordCount(), 5);
   const auto columns = parametrosColumns();
+  int typed = 0;
+  for (const auto& column : columns) {
+    const db::Field& listed = registro_->fieldByName(column.name);
+    const db::Field& full = completa->fieldByName(column.name);
+    if (column.isDerived() || full.kind() == db::ColumnKind::Unknown) continue;
+    EXPECT_EQ(listed.kind(), full.kind()) << column.name;
+    EXPECT_EQ(listed.type(), full.type()) << column.name;
+    EXPECT_EQ(listed.size(), full.size()) << column.name;
+    ++typed;
+  }
+  EXPECT_GT(typed, 300);
   for (completa->first(), registro_->first(); !completa->eof();
        completa->next(), registro_->next()) {
     const auto empresa = completa->fieldByName("CODIGO_EMPRESA").asInteger();
@@ -98,7 +111,7 @@ TEST_F(RegistroInteiroFixture, TheListShowsTheSameRowsWithTheirStoredColumns) {
       if (column.readInList()) {
         EXPECT_EQ(listed.value(), completa->fieldByName(column.name).value())
             << column.name << ", empresa " << empresa;
-      } else {
+      } else if (column.nullReadsAs.empty()) {
         EXPECT_TRUE(listed.isNull()) << column.name << ", empresa " << empresa;
       }
     }

@@ -216,6 +216,9 @@ std::filesystem::path DemoDatabase::freshCopy(const erp::DemoOptions& options) {
     source = found->second;
   }
   auto copy = scratchFolder() / ("copy-" + std::to_string(counter++) + ".db");
+  // A process killed earlier under the same pid may have left its files here: a stale
+  // write-ahead log beside the fresh copy would make the copy read as a damaged database.
+  removeDatabase(copy);
   std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
   return copy;
 }
