@@ -3,11 +3,13 @@
 // statement run through the raw SQLite API on the same file: all its rows, and the first
 // screen (100 rows), which is what the user waits for. The modal part is driven by a window
 // service that acts at once, so nothing blocks. Counters: rows fetched (the dialog fetches a
-// screen at a time), the whole count the grid shows, and heap bytes held per fetched row.
+// screen at a time), the whole count the grid shows, heap bytes held per fetched row and the
+// process's peak resident memory.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstddef>
@@ -57,6 +59,13 @@ std::size_t heapInUse() {
   const struct mallinfo2 info = mallinfo2();
   // Large blocks (the row tables) are mapped, outside the arena.
   return info.uordblks + info.hblkhd;
+}
+
+// The process's peak resident memory so far.
+double peakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 int clientCount() {
@@ -143,6 +152,7 @@ void Open_Pesquisa(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["total"] = static_cast<double>(total);
   state.counters["bytes_per_row"] = rows ? bytes / static_cast<double>(rows) : 0;
+  state.counters["peak_rss_MiB"] = peakRssMiB();
 }
 
 // The search alone: the dialog is opened untimed, then "Contendo" runs on its column.
@@ -164,6 +174,7 @@ void Search_Pesquisa(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["rows"] = static_cast<double>(rows);
+  state.counters["peak_rss_MiB"] = peakRssMiB();
 }
 
 // ---- the raw engine -------------------------------------------------------------------------
@@ -297,15 +308,18 @@ void Sort_Pesquisa(benchmark::State& state) {
     state.ResumeTiming();
   }
   benchmark::DoNotOptimize(first);
+  state.counters["peak_rss_MiB"] = peakRssMiB();
 }
 
+// The dialog's own benchmarks first: the raw fetches of every row below raise the process's
+// peak memory, which the dialog's counters report as it stood after them.
 BENCHMARK(Open_Pesquisa)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Open_RawFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Open_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Search_Pesquisa)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Search_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Search_RawFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Sort_Pesquisa)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Sort_RawFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Open_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Search_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
