@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QSysInfo>
 
 #include "platform/core/errors.h"
@@ -156,6 +157,41 @@ TEST_F(ServicesTest, HourglassClockAndEnvironment) {
   qunsetenv("ClientName");
   EXPECT_EQ(ui::Application::instance().environment().variable("ClientName"), std::nullopt);
   EXPECT_EQ(ui::computerName(), QSysInfo::machineHostName().toStdString());
+}
+
+// A long action that reports progress paints its windows at once, without giving the user's
+// queued input a turn: the label shows the new text painted before the action returns.
+TEST_F(ServicesTest, ProcessPaintPaintsTheVisibleWindowsNow) {
+  ui::Form& form = makeForm("TF_Progresso", "Progresso");
+  auto& etapa = add<ui::Label>(form, "lblEtapa");
+  etapa.setCaption("Etapa 1 de 3");
+  ASSERT_NE(showAndActivate(form), nullptr);
+  auto* label = widget<QLabel>(etapa);
+  ASSERT_NE(label, nullptr);
+
+  struct Pinturas : QObject {
+    QStringList textos;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) textos << static_cast<QLabel*>(watched)->text();
+      return false;
+    }
+  } pinturas;
+  label->installEventFilter(&pinturas);
+  bool clicado = false;
+  auto& botao = add<ui::Button>(form, "btnOutro");
+  botao.onClick = [&](ui::Component&) { clicado = true; };
+  QCoreApplication::processEvents();
+  pinturas.textos.clear();
+
+  etapa.setCaption("Etapa 2 de 3");
+  // A click queued meanwhile must wait for the action to end.
+  QMetaObject::invokeMethod(widget<QAbstractButton>(botao), "click", Qt::QueuedConnection);
+  ui::Application::instance().windows().processPaint();
+  EXPECT_TRUE(pinturas.textos.contains("Etapa 2 de 3")) << pinturas.textos.join(", ").toStdString();
+  EXPECT_FALSE(clicado);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(clicado);
+  label->removeEventFilter(&pinturas);
 }
 
 TEST_F(ServicesTest, UninstallClosesTheWindowsAndGivesTheDefaultsBack) {
