@@ -59,17 +59,18 @@ ChildTable tabelaRegras() {
 constexpr const char* kAbasSql =
     "SELECT 0 ORDEM, 'G' TIPO, 0 SEQUENCIAL, 'Geral' DESCRICAO FROM DUAL\n"
     "UNION ALL\n"
+    // Driven by the company's few rules, not by every region of the ERP.
     "SELECT 1, 'R', RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME\n"
     "  FROM KORVA_FIN.REGIAO_VENDA RV\n"
-    " WHERE EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETROS_DT_ENTREGA_PED D\n"
-    "                WHERE D.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-    "                  AND D.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA)\n"
+    " WHERE RV.SEQUENCIAL_REGIAO_VENDA IN (SELECT D.SEQUENCIAL_REGIAO_VENDA\n"
+    "                 FROM KORVA_VEN.PARAMETROS_DT_ENTREGA_PED D\n"
+    "                WHERE D.CODIGO_EMPRESA = :CODIGO_EMPRESA)\n"
     "UNION ALL\n"
     "SELECT 2, 'L', L.SEQUENCIAL_LINHA, L.DESCRICAO\n"
     "  FROM KORVA_VEN.LINHA L\n"
-    " WHERE EXISTS (SELECT 1 FROM KORVA_VEN.PARAMETROS_DT_ENTREGA_PED D\n"
-    "                WHERE D.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-    "                  AND D.SEQUENCIAL_LINHA = L.SEQUENCIAL_LINHA)\n"
+    " WHERE L.SEQUENCIAL_LINHA IN (SELECT D.SEQUENCIAL_LINHA\n"
+    "                 FROM KORVA_VEN.PARAMETROS_DT_ENTREGA_PED D\n"
+    "                WHERE D.CODIGO_EMPRESA = :CODIGO_EMPRESA)\n"
     " ORDER BY 1, 4";
 
 // "Ativar": the rules follow the user's click only. The record moving the box (show, renew, a

@@ -4,15 +4,6 @@
 
 namespace korva::db {
 
-namespace {
-
-template <typename T>
-bool contains(const std::vector<T*>& list, const T* item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-}  // namespace
-
 DataLink::~DataLink() {
   if (source_) source_->removeLink(this);
 }
@@ -48,7 +39,9 @@ DataSource::~DataSource() {
     auto& sources = dataset_->sources_;
     sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());
   }
-  for (DataLink* link : links_) link->source_ = nullptr;
+  for (DataLink* link : links_) {
+    if (link) link->source_ = nullptr;
+  }
 }
 
 void DataSource::setDataset(Dataset* dataset) {
@@ -68,12 +61,41 @@ bool DataSource::edit() {
   return dataset_->state() == DatasetState::Edit || dataset_->state() == DatasetState::Insert;
 }
 
+bool DataSource::attached(const DataLink* link) const {
+  return link->slot_ < links_.size() && links_[link->slot_] == link;
+}
+
 void DataSource::addLink(DataLink* link) {
-  if (!contains(links_, link)) links_.push_back(link);
+  if (attached(link)) return;
+  link->slot_ = links_.size();
+  links_.push_back(link);
 }
 
 void DataSource::removeLink(DataLink* link) {
-  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+  if (!attached(link)) return;
+  if (telling_ > 0) {
+    links_[link->slot_] = nullptr;
+    ++vacant_;
+    return;
+  }
+  // Controls go newest first, from the end of the list: nothing to move then.
+  const std::size_t slot = link->slot_;
+  links_.erase(links_.begin() + static_cast<std::ptrdiff_t>(slot));
+  for (std::size_t i = slot; i < links_.size(); ++i) {
+    if (links_[i]) links_[i]->slot_ = i;
+  }
+}
+
+void DataSource::compact() const {
+  if (vacant_ == 0) return;
+  std::erase(links_, nullptr);
+  for (std::size_t i = 0; i < links_.size(); ++i) links_[i]->slot_ = i;
+  vacant_ = 0;
+}
+
+const std::vector<DataLink*>& DataSource::links() const {
+  if (telling_ == 0) compact();
+  return links_;
 }
 
 void DataSource::datasetDestroyed() {
@@ -81,37 +103,46 @@ void DataSource::datasetDestroyed() {
   activeChanged();
 }
 
-// Handlers may detach links (a control closing its window): only links still attached are told.
+// Handlers may detach links (a control closing its window): only links still attached are
+// told, and links attached meanwhile wait for the next change.
 template <typename Call>
-void forEachLink(const std::vector<DataLink*>& links, Call call) {
-  const std::vector<DataLink*> snapshot = links;
-  for (DataLink* link : snapshot) {
-    if (contains(links, link)) call(*link);
+void DataSource::forEachLink(Call call) {
+  struct Telling {
+    const DataSource& source;
+    int& depth;
+    explicit Telling(DataSource& s) : source(s), depth(s.telling_) { ++depth; }
+    ~Telling() {
+      if (--depth == 0) source.compact();
+    }
+  } telling(*this);
+  const std::size_t count = links_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (DataLink* link = links_[i]) call(*link);
   }
 }
 
 void DataSource::activeChanged() {
-  forEachLink(links_, [](DataLink& l) { l.activeChanged(); });
+  forEachLink([](DataLink& l) { l.activeChanged(); });
   if (onStateChange) onStateChange();
 }
 
 void DataSource::dataSetChanged() {
-  forEachLink(links_, [](DataLink& l) { l.dataSetChanged(); });
+  forEachLink([](DataLink& l) { l.dataSetChanged(); });
   if (onDataChange) onDataChange(nullptr);
 }
 
 void DataSource::recordChanged(Field* field) {
-  forEachLink(links_, [field](DataLink& l) { l.recordChanged(field); });
+  forEachLink([field](DataLink& l) { l.recordChanged(field); });
   if (onDataChange) onDataChange(field);
 }
 
 void DataSource::editingChanged() {
-  forEachLink(links_, [](DataLink& l) { l.editingChanged(); });
+  forEachLink([](DataLink& l) { l.editingChanged(); });
   if (onStateChange) onStateChange();
 }
 
 void DataSource::updateData() {
-  forEachLink(links_, [](DataLink& l) { l.updateData(); });
+  forEachLink([](DataLink& l) { l.updateData(); });
 }
 
 }  // namespace korva::db

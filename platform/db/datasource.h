@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -41,6 +42,9 @@ class DataLink {
 
  private:
   DataSource* source_ = nullptr;
+  // Where the link sits in its source's list, so that finding and removing it costs nothing
+  // with hundreds of controls on one record.
+  std::size_t slot_ = 0;
 };
 
 // Connects data-aware controls to a dataset.
@@ -65,7 +69,8 @@ class DataSource {
   // The dataset's state changed (opened, closed, edit, insert, browse).
   std::function<void()> onStateChange;
 
-  const std::vector<DataLink*>& links() const { return links_; }
+  // The attached links in the order they were attached.
+  const std::vector<DataLink*>& links() const;
 
  private:
   friend class DataLink;
@@ -78,9 +83,17 @@ class DataSource {
   void recordChanged(Field* field);
   void editingChanged();
   void updateData();
+  template <typename Call>
+  void forEachLink(Call call);
+  bool attached(const DataLink* link) const;
+  // Drops the places of links that left while the links were being told.
+  void compact() const;
 
   Dataset* dataset_ = nullptr;
-  std::vector<DataLink*> links_;
+  // A link that leaves while the links are being told leaves a null behind, removed after.
+  mutable std::vector<DataLink*> links_;
+  mutable std::size_t vacant_ = 0;
+  int telling_ = 0;
 };
 
 }  // namespace korva::db
