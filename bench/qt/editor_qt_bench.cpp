@@ -144,7 +144,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.skipped || run.run_type != Run::RT_Iteration) continue;
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
       times_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
   }
@@ -162,11 +162,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
+// The offscreen platform says for every window shown that it cannot raise it.
+void quietRaise(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (message.contains(QStringLiteral("does not support raise()"))) return;
+  if (type != QtDebugMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // No display needed: the windows are drawn offscreen unless told otherwise.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler(quietRaise);
   // One application for the whole run, set up as the presentation sets up its own: the
   // presentation is installed and removed around each benchmark.
   QApplication application(argc, argv);

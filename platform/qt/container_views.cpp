@@ -102,6 +102,12 @@ TabSheetView::TabSheetView(FormWindow& window, ui::Control& control)
   refreshAll();
 }
 
+void TabSheetView::realize() {
+  if (realized_) return;
+  realized_ = true;
+  window_.relayout(*control_);
+}
+
 void TabSheetView::refresh(ui::Property property) {
   using P = ui::Property;
   // The page control shows or hides the page through its tab.
@@ -149,7 +155,10 @@ void PageControlView::showActive() {
   ++updating_;
   const QSignalBlocker block(tabs_);
   if (ui::TabSheet* active = pages.activePage()) {
-    if (ControlView* view = window_.viewOf(active)) tabs_->setCurrentWidget(view->widget());
+    if (ControlView* view = window_.viewOf(active)) {
+      if (auto* sheet = dynamic_cast<TabSheetView*>(view)) sheet->realize();
+      tabs_->setCurrentWidget(view->widget());
+    }
   }
   --updating_;
 }

@@ -110,6 +110,10 @@ void FormWindow::relayout(ui::Control& container) {
       containerView->refresh(ui::Property::Items);
       return;
     }
+    // A page not shown yet gets its widgets when it is.
+    if (auto* sheet = dynamic_cast<TabSheetView*>(containerView); sheet && !sheet->realized()) {
+      return;
+    }
     area = containerView->childArea();
   }
   if (!area) return;

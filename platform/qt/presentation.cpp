@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <memory>
+#include <vector>
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/renderer.h"
 #include "platform/qt/services.h"
 #include "platform/qt/view.h"
+#include "platform/qt/views.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
 namespace korva::qt {
@@ -87,6 +90,14 @@ QWidget* widgetOf(const ui::Control& control) {
   auto* window = static_cast<FormWindow*>(windowOf(*form));
   if (!window) return nullptr;
   if (&control == form) return window;
+  // Pages not shown yet get their widgets now, the outer ones first.
+  std::vector<const ui::Control*> pages;
+  for (const ui::Control* c = control.parent(); c && c != form; c = c->parent()) {
+    if (dynamic_cast<const ui::TabSheet*>(c)) pages.push_back(c);
+  }
+  for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+    if (auto* sheet = dynamic_cast<TabSheetView*>(window->viewOf(*page))) sheet->realize();
+  }
   ControlView* view = window->viewOf(&control);
   return view ? view->widget() : nullptr;
 }

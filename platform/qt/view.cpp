@@ -21,6 +21,11 @@ namespace korva::qt {
 ControlView::ControlView(FormWindow& window, ui::Control& control)
     : QObject(&window), window_(window), control_(&control) {
   subscription_ = control.subscribe([this](ui::Component&, ui::Property property) {
+    // A form going takes its window and every widget with it: nothing to keep in step.
+    if (!window_.form()) {
+      if (property == ui::Property::Destroyed) control_ = nullptr;
+      return;
+    }
     if (property == ui::Property::Destroyed) {
       window_.dropView(control_);
       return;

@@ -156,14 +156,20 @@ class BevelView : public ControlView {
   void refresh(ui::Property property) override;
 };
 
+// A page's widgets are made when it is first shown: a window of many pages opens at the cost
+// of the pages in front.
 class TabSheetView : public ControlView {
  public:
   TabSheetView(FormWindow& window, ui::Control& control);
   void refresh(ui::Property property) override;
   QWidget* childArea() const override { return content_; }
+  // Makes the widgets of the page's controls (once).
+  void realize();
+  bool realized() const { return realized_; }
 
  private:
   QWidget* content_;
+  bool realized_ = false;
 };
 
 class PageControlView : public ControlView {

@@ -37,7 +37,7 @@ class NamedLink : public DataLink {
 };
 
 class DataSourceLinksTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     conn.setTypeMappingRules(oracleSessionTypeRules());
     conn.open();
