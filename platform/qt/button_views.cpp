@@ -2,9 +2,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <map>
+#include <string>
 
 #include "platform/qt/form_window.h"
 #include "platform/qt/views.h"
@@ -134,6 +137,31 @@ QIcon glyphIcon(const std::string& glyph) {
   return {};
 }
 
+// Every search button of a window shows the same few images: each is made once per style.
+// The cache lives with the application, so no image outlives it.
+class GlyphCache : public QObject {
+ public:
+  static GlyphCache& instance() {
+    static QPointer<GlyphCache> cache;
+    if (!cache) cache = new GlyphCache(qApp);
+    return *cache;
+  }
+  QIcon icon(const std::string& glyph) {
+    if (style_ != QApplication::style()) {
+      style_ = QApplication::style();
+      icons_.clear();
+    }
+    auto it = icons_.find(glyph);
+    if (it == icons_.end()) it = icons_.emplace(glyph, glyphIcon(glyph)).first;
+    return it->second;
+  }
+
+ private:
+  explicit GlyphCache(QObject* parent) : QObject(parent) {}
+  const QStyle* style_ = nullptr;
+  std::map<std::string, QIcon> icons_;
+};
+
 }  // namespace
 
 ButtonView::ButtonView(FormWindow& window, ui::Control& control) : ControlView(window, control) {
@@ -177,7 +205,7 @@ void SpeedButtonView::refresh(ui::Property property) {
   auto* button = static_cast<QToolButton*>(widget_.data());
   auto& model = static_cast<ui::SpeedButton&>(*control_);
   if (property == P::Name || property == P::Caption || property == P::Layout) {
-    const QIcon icon = glyphIcon(model.glyph());
+    const QIcon icon = GlyphCache::instance().icon(model.glyph());
     button->setIcon(icon);
     button->setText(toQt(model.caption()));
     // Flat on a tool bar; beside an edit (a search button) it keeps its frame, so it reads as

@@ -55,7 +55,10 @@ void Control::removeChild(Control* child) {
 Form* Control::form() const {
   const Control* c = this;
   while (c) {
-    if (auto* f = dynamic_cast<const Form*>(c)) return const_cast<Form*>(f);
+    // Asked for every control placed or freed: the cheap test first.
+    if (c->isWindow()) {
+      if (auto* f = dynamic_cast<const Form*>(c)) return const_cast<Form*>(f);
+    }
     c = c->parent_;
   }
   return nullptr;
