@@ -176,6 +176,9 @@ BuscaConfiguracao::BuscaConfiguracao(TF_ParametrosVendaDetalhe& editor)
     Localiza(edtBuscaConfiguracao.text());
   };
   editor.Main_PopupMenu->add(LocalizarConfiguracao1);
+  // Finding only reads: a user who may not change the record still finds its settings.
+  editor.registraLeitura(btnBuscaConfiguracao);
+  editor.registraLeitura(LocalizarConfiguracao1);
 
   // Enter in the box searches; elsewhere it keeps moving to the next field.
   auto anterior = editor.onKeyPress;

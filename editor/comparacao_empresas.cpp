@@ -302,6 +302,8 @@ ComparacaoEmpresas::ComparacaoEmpresas(TF_ParametrosVendaDetalhe& editor)
   btnComparaEmpresa.setFontBold(true);
   btnComparaEmpresa.setFontColor(ui::Color::Navy);
   btnComparaEmpresa.onClick = [this](ui::Component&) { Compara(); };
+  // Comparing is open to every user; taking values over asks for the write permission itself.
+  editor.registraLeitura(btnComparaEmpresa);
 }
 
 void ComparacaoEmpresas::Compara() {

@@ -224,6 +224,9 @@ HistoricoConfiguracoes::HistoricoConfiguracoes(TF_ParametrosVendaDetalhe& editor
   HistoricoConfiguracoes1.setShortCut(*ui::parseShortCut("Ctrl+H"));
   HistoricoConfiguracoes1.onClick = [this](ui::Component&) { Mostra(); };
   editor.Main_PopupMenu->add(HistoricoConfiguracoes1);
+  // Looking is open to every user; "Restaurar" asks for the write permission itself.
+  editor.registraLeitura(btnHistoricoConfiguracoes);
+  editor.registraLeitura(HistoricoConfiguracoes1);
 }
 
 void HistoricoConfiguracoes::Mostra() {

@@ -128,6 +128,9 @@ VerificacaoRegistro::VerificacaoRegistro(TF_ParametrosVendaDetalhe& editor)
   Verificar1.setShortCut(*ui::parseShortCut("Ctrl+K"));
   Verificar1.onClick = [this](ui::Component&) { Verifica(); };
   editor.Main_PopupMenu->add(Verificar1);
+  // The check writes nothing: open to a user who may not change the record.
+  editor.registraLeitura(btnVerificar);
+  editor.registraLeitura(Verificar1);
 }
 
 void VerificacaoRegistro::Verifica() {
