@@ -56,7 +56,8 @@ TF_BuscaConfiguracao::TF_BuscaConfiguracao(ui::Component* owner, std::vector<Con
   setCaption(kLegenda);
   setBorderStyle(ui::BorderStyle::Sizeable);
   setPosition(ui::FormPosition::OwnerFormCenter);
-  setSize(720, 460);
+  // Wide enough for a place of four levels beside its caption.
+  setSize(1000, 460);
 
   pnlBusca = &ui::create<ui::Panel>(this, "pnlBusca");
   pnlBusca->setParent(this);

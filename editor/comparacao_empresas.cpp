@@ -201,7 +201,8 @@ TF_ComparacaoEmpresas::TF_ComparacaoEmpresas(ui::Component* owner,
   setCaption(kLegenda);
   setBorderStyle(ui::BorderStyle::Sizeable);
   setPosition(ui::FormPosition::OwnerFormCenter);
-  setSize(820, 560);
+  // The captions take their width; the values need room beside them.
+  setSize(1180, 600);
 
   lblEmpresas = &ui::create<ui::Label>(this, "lblEmpresas");
   lblEmpresas->setParent(this);

@@ -50,7 +50,8 @@ TF_VerificacaoRegistro::TF_VerificacaoRegistro(ui::Component* owner,
   setCaption(kLegenda);
   setBorderStyle(ui::BorderStyle::Sizeable);
   setPosition(ui::FormPosition::OwnerFormCenter);
-  setSize(820, 420);
+  // The messages are long: room for them beside the places.
+  setSize(1180, 440);
 
   pnlResumo = &ui::create<ui::Panel>(this, "pnlResumo");
   pnlResumo->setParent(this);
