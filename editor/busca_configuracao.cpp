@@ -84,6 +84,8 @@ TF_BuscaConfiguracao::TF_BuscaConfiguracao(ui::Component* owner, std::vector<Con
   grdResultados = &ui::create<ui::DBPropertyGrid>(this, "grdResultados");
   grdResultados->setParent(this);
   grdResultados->setAlign(ui::Align::Client);
+  // Tab goes from the list to the buttons below it, as they are seen.
+  grdResultados->setTabOrder(pnlBotoes->tabOrder());
 
   edtTextoBusca->onChange = [this](ui::Component&) { atualiza(); };
   // Down leaves the box for the list, as in a browser's address bar.

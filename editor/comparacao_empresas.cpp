@@ -226,6 +226,8 @@ TF_ComparacaoEmpresas::TF_ComparacaoEmpresas(ui::Component* owner,
   grdDiferencas = &ui::create<ui::DBPropertyGrid>(this, "grdDiferencas");
   grdDiferencas->setParent(this);
   grdDiferencas->setAlign(ui::Align::Client);
+  // Tab goes from the list to the buttons below it, as they are seen.
+  grdDiferencas->setTabOrder(pnlBotoes->tabOrder());
   // Space ticks the row in focus, so the list works without a mouse.
   grdDiferencas->onKeyDown = [this](ui::Component&, ui::KeyCode& key, ui::ShiftState) {
     if (key != ui::keys::Space) return;

@@ -69,6 +69,8 @@ TF_HistoricoConfiguracoes::TF_HistoricoConfiguracoes(ui::Component* owner,
   grdHistorico = &ui::create<ui::DBTableView>(this, "grdHistorico");
   grdHistorico->setParent(this);
   grdHistorico->setAlign(ui::Align::Client);
+  // Tab goes from the list to the buttons below it, as they are seen.
+  grdHistorico->setTabOrder(pnlBotoes->tabOrder());
   grdHistorico->setDataSource(DS_Historico.get());
   grdHistorico->setEditing(false);
   grdHistorico->setInserting(false);

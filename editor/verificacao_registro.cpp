@@ -84,6 +84,8 @@ TF_VerificacaoRegistro::TF_VerificacaoRegistro(ui::Component* owner,
   grdFalhas = &ui::create<ui::DBPropertyGrid>(this, "grdFalhas");
   grdFalhas->setParent(this);
   grdFalhas->setAlign(ui::Align::Client);
+  // Tab goes from the list to the buttons below it, as they are seen.
+  grdFalhas->setTabOrder(pnlBotoes->tabOrder());
   for (std::size_t i = 0; i < falhas_.size(); ++i) {
     auto& linha = ui::create<ui::EditorRow>(this, "Falha" + std::to_string(i + 1));
     linha.setCaption(falhas_[i].lugar);
