@@ -56,7 +56,8 @@ TF_BuscaConfiguracao::TF_BuscaConfiguracao(ui::Component* owner, std::vector<Con
   setCaption(kLegenda);
   setBorderStyle(ui::BorderStyle::Sizeable);
   setPosition(ui::FormPosition::OwnerFormCenter);
-  setSize(720, 460);
+  // Wide enough for a place of four levels beside its caption.
+  setSize(1000, 460);
 
   pnlBusca = &ui::create<ui::Panel>(this, "pnlBusca");
   pnlBusca->setParent(this);
@@ -83,6 +84,8 @@ TF_BuscaConfiguracao::TF_BuscaConfiguracao(ui::Component* owner, std::vector<Con
   grdResultados = &ui::create<ui::DBPropertyGrid>(this, "grdResultados");
   grdResultados->setParent(this);
   grdResultados->setAlign(ui::Align::Client);
+  // Tab goes from the list to the buttons below it, as they are seen.
+  grdResultados->setTabOrder(pnlBotoes->tabOrder());
 
   edtTextoBusca->onChange = [this](ui::Component&) { atualiza(); };
   // Down leaves the box for the list, as in a browser's address bar.
@@ -176,6 +179,9 @@ BuscaConfiguracao::BuscaConfiguracao(TF_ParametrosVendaDetalhe& editor)
     Localiza(edtBuscaConfiguracao.text());
   };
   editor.Main_PopupMenu->add(LocalizarConfiguracao1);
+  // Finding only reads: a user who may not change the record still finds its settings.
+  editor.registraLeitura(btnBuscaConfiguracao);
+  editor.registraLeitura(LocalizarConfiguracao1);
 
   // Enter in the box searches; elsewhere it keeps moving to the next field.
   auto anterior = editor.onKeyPress;

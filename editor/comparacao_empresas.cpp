@@ -201,7 +201,8 @@ TF_ComparacaoEmpresas::TF_ComparacaoEmpresas(ui::Component* owner,
   setCaption(kLegenda);
   setBorderStyle(ui::BorderStyle::Sizeable);
   setPosition(ui::FormPosition::OwnerFormCenter);
-  setSize(820, 560);
+  // The captions take their width; the values need room beside them.
+  setSize(1180, 600);
 
   lblEmpresas = &ui::create<ui::Label>(this, "lblEmpresas");
   lblEmpresas->setParent(this);
@@ -225,6 +226,8 @@ TF_ComparacaoEmpresas::TF_ComparacaoEmpresas(ui::Component* owner,
   grdDiferencas = &ui::create<ui::DBPropertyGrid>(this, "grdDiferencas");
   grdDiferencas->setParent(this);
   grdDiferencas->setAlign(ui::Align::Client);
+  // Tab goes from the list to the buttons below it, as they are seen.
+  grdDiferencas->setTabOrder(pnlBotoes->tabOrder());
   // Space ticks the row in focus, so the list works without a mouse.
   grdDiferencas->onKeyDown = [this](ui::Component&, ui::KeyCode& key, ui::ShiftState) {
     if (key != ui::keys::Space) return;
@@ -302,6 +305,8 @@ ComparacaoEmpresas::ComparacaoEmpresas(TF_ParametrosVendaDetalhe& editor)
   btnComparaEmpresa.setFontBold(true);
   btnComparaEmpresa.setFontColor(ui::Color::Navy);
   btnComparaEmpresa.onClick = [this](ui::Component&) { Compara(); };
+  // Comparing is open to every user; taking values over asks for the write permission itself.
+  editor.registraLeitura(btnComparaEmpresa);
 }
 
 void ComparacaoEmpresas::Compara() {

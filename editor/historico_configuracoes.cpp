@@ -69,6 +69,8 @@ TF_HistoricoConfiguracoes::TF_HistoricoConfiguracoes(ui::Component* owner,
   grdHistorico = &ui::create<ui::DBTableView>(this, "grdHistorico");
   grdHistorico->setParent(this);
   grdHistorico->setAlign(ui::Align::Client);
+  // Tab goes from the list to the buttons below it, as they are seen.
+  grdHistorico->setTabOrder(pnlBotoes->tabOrder());
   grdHistorico->setDataSource(DS_Historico.get());
   grdHistorico->setEditing(false);
   grdHistorico->setInserting(false);
@@ -224,6 +226,9 @@ HistoricoConfiguracoes::HistoricoConfiguracoes(TF_ParametrosVendaDetalhe& editor
   HistoricoConfiguracoes1.setShortCut(*ui::parseShortCut("Ctrl+H"));
   HistoricoConfiguracoes1.onClick = [this](ui::Component&) { Mostra(); };
   editor.Main_PopupMenu->add(HistoricoConfiguracoes1);
+  // Looking is open to every user; "Restaurar" asks for the write permission itself.
+  editor.registraLeitura(btnHistoricoConfiguracoes);
+  editor.registraLeitura(HistoricoConfiguracoes1);
 }
 
 void HistoricoConfiguracoes::Mostra() {

@@ -50,7 +50,8 @@ TF_VerificacaoRegistro::TF_VerificacaoRegistro(ui::Component* owner,
   setCaption(kLegenda);
   setBorderStyle(ui::BorderStyle::Sizeable);
   setPosition(ui::FormPosition::OwnerFormCenter);
-  setSize(820, 420);
+  // The messages are long: room for them beside the places.
+  setSize(1180, 440);
 
   pnlResumo = &ui::create<ui::Panel>(this, "pnlResumo");
   pnlResumo->setParent(this);
@@ -83,6 +84,8 @@ TF_VerificacaoRegistro::TF_VerificacaoRegistro(ui::Component* owner,
   grdFalhas = &ui::create<ui::DBPropertyGrid>(this, "grdFalhas");
   grdFalhas->setParent(this);
   grdFalhas->setAlign(ui::Align::Client);
+  // Tab goes from the list to the buttons below it, as they are seen.
+  grdFalhas->setTabOrder(pnlBotoes->tabOrder());
   for (std::size_t i = 0; i < falhas_.size(); ++i) {
     auto& linha = ui::create<ui::EditorRow>(this, "Falha" + std::to_string(i + 1));
     linha.setCaption(falhas_[i].lugar);
@@ -128,6 +131,9 @@ VerificacaoRegistro::VerificacaoRegistro(TF_ParametrosVendaDetalhe& editor)
   Verificar1.setShortCut(*ui::parseShortCut("Ctrl+K"));
   Verificar1.onClick = [this](ui::Component&) { Verifica(); };
   editor.Main_PopupMenu->add(Verificar1);
+  // The check writes nothing: open to a user who may not change the record.
+  editor.registraLeitura(btnVerificar);
+  editor.registraLeitura(Verificar1);
 }
 
 void VerificacaoRegistro::Verifica() {

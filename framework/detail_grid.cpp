@@ -1,5 +1,6 @@
 #include "framework/detail_grid.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 
@@ -253,6 +254,14 @@ void TCF_DetailGridXE::ExecutaOnExit() {
 
 // ---- the lock -------------------------------------------------------------------------------
 
+void TCF_DetailGridXE::registraLeitura(ui::Component& acao) {
+  if (!somenteLeitura(acao)) leituras_.push_back(&acao);
+}
+
+bool TCF_DetailGridXE::somenteLeitura(const ui::Component& acao) const {
+  return std::find(leituras_.begin(), leituras_.end(), &acao) != leituras_.end();
+}
+
 void TCF_DetailGridXE::BloqueiaControles() {
   // A lock still in place keeps the true earlier states: undo it before taking them again.
   DesbloqueiaControles();
@@ -272,7 +281,7 @@ void TCF_DetailGridXE::BloqueiaControles() {
     const std::string& cls = component->className();
     if (cls == "TSpeedButton") {
       auto* button = static_cast<ui::SpeedButton*>(component);
-      if (button == B_Sair) continue;
+      if (button == B_Sair || somenteLeitura(*button)) continue;
       TSavedObject& entry = next();
       entry.SavedObject = button;
       entry.SavedClass = cls;
@@ -280,7 +289,7 @@ void TCF_DetailGridXE::BloqueiaControles() {
       button->setEnabled(false);
     } else if (cls == "TMenuItem") {
       auto* item = static_cast<ui::MenuItem*>(component);
-      if (item->caption() == "&Sair") continue;
+      if (item->caption() == "&Sair" || somenteLeitura(*item)) continue;
       TSavedObject& entry = next();
       entry.SavedObject = item;
       entry.SavedClass = cls;

@@ -38,8 +38,8 @@ struct TSavedObject {
 // window's MainTable or a child dataset). The owner calls NovoRegistro, AlteraRegistro,
 // ExcluiRegistro or ConsultaRegistro; the editor puts the dataset into the right state, shows
 // itself modally and saves with Grava in a transaction. A user without update permission gets
-// a locked view: every speed button but "&Sair" and every menu entry but "&Sair" disabled,
-// classic grids read-only, and closing asks nothing.
+// a locked view: every speed button but "&Sair" and every menu entry but "&Sair" disabled
+// (save the actions registered as reading), classic grids read-only, and closing asks nothing.
 class TCF_DetailGridXE : public TCF_Global_FormXE {
  public:
   explicit TCF_DetailGridXE(ui::Component* owner, std::string name = {});
@@ -67,6 +67,11 @@ class TCF_DetailGridXE : public TCF_Global_FormXE {
   // Receives the focus when the window is shown; until a descendant sets it, the window's
   // designed active control (taken when the window is first shown).
   ui::Control* FirstTabField = nullptr;
+
+  // An action that only reads (a find, a look at the history, a check): the update lock leaves
+  // it enabled. Its own writes, if any, are refused where they happen.
+  void registraLeitura(ui::Component& acao);
+  bool somenteLeitura(const ui::Component& acao) const;
 
   ui::SpeedButton* B_Novo = nullptr;
   ui::SpeedButton* B_Grava = nullptr;
@@ -121,6 +126,7 @@ class TCF_DetailGridXE : public TCF_Global_FormXE {
   void ShowAndCancelPending();
   bool firstTabFieldTaken_ = false;
   bool executandoOnExit_ = false;
+  std::vector<const ui::Component*> leituras_;
 };
 
 }  // namespace korva::framework

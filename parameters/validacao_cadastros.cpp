@@ -86,76 +86,90 @@ constexpr EntidadeCadastrada kEntidades[] = {
 
 }  // namespace
 
-void ValidacaoGravacao::passosCadastros() {
-  db::Connection& conexao = registro.connection();
-  const Value empresa = campo("CODIGO_EMPRESA").value();
-
-  // Duplicate price-table numbers.
-  if (registro.state() == db::DatasetState::Edit || registro.state() == db::DatasetState::Insert) {
-    const bool filtraEmpresa = ligado("TABELA_PRECO_DESCENTRALIZADA");
-    const bool repetidos = editor
-                               ? editor->ExisteInconsistenciaNumeroTabela(filtraEmpresa, empresa)
-                               : ExisteInconsistenciaNumeroTabela(conexao, filtraEmpresa, empresa);
-    if (repetidos) interrompe();
+void ValidacaoGravacao::passoNumeroTabelaPreco() {
+  if (registro.state() != db::DatasetState::Edit && registro.state() != db::DatasetState::Insert) {
+    return;
   }
+  const Value empresa = campo("CODIGO_EMPRESA").value();
+  const bool filtraEmpresa = ligado("TABELA_PRECO_DESCENTRALIZADA");
+  const bool repetidos =
+      editor ? editor->ExisteInconsistenciaNumeroTabela(filtraEmpresa, empresa)
+             : ExisteInconsistenciaNumeroTabela(registro.connection(), filtraEmpresa, empresa);
+  if (repetidos) interrompe();
+}
 
-  // Stock.
+void ValidacaoGravacao::passoRemessaArmazenagem() {
   if (ligado("UTILIZA_REMESSA_ARMAZENAGEM") && vazio("TIPO_MOV_ARMAZENAGEM")) {
     recusa(
         Mensagem::erro("A opção Utiliza Remessa Armazenagem está preenchida! Informe o campo "
                        "Tipo Mov. Estoque corretamente ! "));
   }
-  if (ligado("GERA_ESTOQUE_IMPORTACAO_NOTA")) {
-    if (vazio("ALMOXARIFADO_ESTOQUE_NOTA")) {
-      recusa(
-          Mensagem::erro("É necessário informar o Almoxarifado corretamente na \"Aba "
-                         "Importação Nota Saída\" ! "));
-    }
-    if (vazio("TIPO_MOVIMENTACAO_IMPORTACAO")) {
-      recusa(
-          Mensagem::erro("É necessário informar o Tipo de Movimentação corretamente na \"Aba "
-                         "Importação Nota Saída\" ! "));
-    }
-  }
-  if (vazio("LIMITE_QUEBRA_PESO")) escreve("LIMITE_QUEBRA_PESO", Value(0));
+}
 
-  // Commission species reversed on returns with a payable title.
+void ValidacaoGravacao::passoAlmoxarifadoImportacaoNota() {
+  if (ligado("GERA_ESTOQUE_IMPORTACAO_NOTA") && vazio("ALMOXARIFADO_ESTOQUE_NOTA")) {
+    recusa(
+        Mensagem::erro("É necessário informar o Almoxarifado corretamente na \"Aba "
+                       "Importação Nota Saída\" ! "));
+  }
+}
+
+void ValidacaoGravacao::passoMovimentacaoImportacaoNota() {
+  if (ligado("GERA_ESTOQUE_IMPORTACAO_NOTA") && vazio("TIPO_MOVIMENTACAO_IMPORTACAO")) {
+    recusa(
+        Mensagem::erro("É necessário informar o Tipo de Movimentação corretamente na \"Aba "
+                       "Importação Nota Saída\" ! "));
+  }
+}
+
+void ValidacaoGravacao::passoLimiteQuebraPeso() {
+  if (vazio("LIMITE_QUEBRA_PESO")) escreve("LIMITE_QUEBRA_PESO", Value(0));
+}
+
+// Commission species reversed on returns with a payable title.
+void ValidacaoGravacao::passoEspecieComissaoEstorno() {
   if (vazio("CODIGO_ESPECIE_CREDITO")) {
     limpa("ESPECIE_COMISSAO_CANCELAMENTO");
-  } else {
-    const Value chave = BuscaCampo("korva_fin.especie_comissao", "SEQUENCIAL_ESPECIE_COMISSAO",
-                                   "codigo_especie", "", campo("CODIGO_ESPECIE_CREDITO").value());
-    // An unknown species would store the return rule without its species: refused here.
-    if (chave.isNull()) {
-      limpa("ESPECIE_COMISSAO_CANCELAMENTO");
-      recusa(Mensagem::erro("Espédie inválida ou não cadastrada como crédito!"), "DBEdit97");
-    }
-    escreve("ESPECIE_COMISSAO_CANCELAMENTO", Value(ValorNumerico(chave)));
+    return;
   }
+  const Value chave = BuscaCampo("korva_fin.especie_comissao", "SEQUENCIAL_ESPECIE_COMISSAO",
+                                 "codigo_especie", "", campo("CODIGO_ESPECIE_CREDITO").value());
+  // An unknown species would store the return rule without its species: refused here.
+  if (chave.isNull()) {
+    limpa("ESPECIE_COMISSAO_CANCELAMENTO");
+    recusa(Mensagem::erro("Espédie inválida ou não cadastrada como crédito!"), "DBEdit97");
+  }
+  escreve("ESPECIE_COMISSAO_CANCELAMENTO", Value(ValorNumerico(chave)));
+}
+
+void ValidacaoGravacao::passoOcorrenciaPagarCancelamento() {
   if (!campo("OCORRENCIA_PAGAR_CANCELAMENTO").isNull() &&
       campo("ESPECIE_COMISSAO_CANCELAMENTO").isNull()) {
     recusa(
         Mensagem::erro("Não foi configurado a espécie de estorno do conta corrente agente para "
                        "os casos de devolução com titulo a pagar! "));
   }
+}
 
-  // Issuer of transport documents.
-  if (!campo("CODIGO_EMITENTE").isNull()) {
-    const Value id = entidadeEmitente(conexao, campo("CODIGO_EMITENTE").value());
-    if (id.isNull()) {
-      if (!temFoco("edtEmitente")) {
-        recusa(Mensagem::aviso("ATENÇÃO! Emitente não localizado, por favor verifique!"),
-               "edtEmitente");
-      }
-      interrompe();
+// Issuer of transport documents.
+void ValidacaoGravacao::passoEmitente() {
+  if (campo("CODIGO_EMITENTE").isNull()) return;
+  const Value id = entidadeEmitente(registro.connection(), campo("CODIGO_EMITENTE").value());
+  if (id.isNull()) {
+    if (!temFoco("edtEmitente")) {
+      recusa(Mensagem::aviso("ATENÇÃO! Emitente não localizado, por favor verifique!"),
+             "edtEmitente");
     }
-    escreve("EMITENTE_ID_ENTIDADE", id);
+    interrompe();
   }
+  escreve("EMITENTE_ID_ENTIDADE", id);
+}
 
-  // Inactive label layouts.
+void ValidacaoGravacao::verificaLayoutEtiqueta(std::string_view coluna) {
   for (const LayoutEtiqueta& layout : kLayouts) {
-    if (campo(layout.coluna).isNull()) continue;
-    if (LayoutExpedicaoAtivo(numero(layout.coluna)) != 0) continue;
+    if (layout.coluna != coluna) continue;
+    if (campo(layout.coluna).isNull()) return;
+    if (LayoutExpedicaoAtivo(numero(layout.coluna)) != 0) return;
     const bool emEdicao =
         layout.linha ? temFocoLinha(layout.controle, layout.linha) : temFoco(layout.controle);
     if (emEdicao) interrompe();
@@ -170,8 +184,20 @@ void ValidacaoGravacao::passosCadastros() {
     }
     interrompe();
   }
+}
 
-  // Stock reversal of a cancelled invoice: an entry that leaves the average cost alone.
+void ValidacaoGravacao::passoLayoutTesteira() {
+  verificaLayoutEtiqueta("ID_LAYOUT_TESTEIRA_RECEPCAO");
+}
+void ValidacaoGravacao::passoLayoutTendal() {
+  verificaLayoutEtiqueta("ID_LAYOUT_TENDAL_RECEPCAO");
+}
+void ValidacaoGravacao::passoLayoutEtiquetaExpedicao() {
+  verificaLayoutEtiqueta("LAYOUT_ETQ_CLIENTE_EXPEDICAO");
+}
+
+// Stock reversal of a cancelled invoice: an entry that leaves the average cost alone.
+void ValidacaoGravacao::passoMovimentacaoEstornoEstoque() {
   if (!campo("TIPO_MOV_ESTOQUE_CANCELAMENTO").isNull() &&
       !existe("SELECT T.CODIGO_TIPO_MOVIMENTACAO\n"
               "  FROM KORVA_MAT.TIPO_MOVIMENTACAO T\n"
@@ -185,91 +211,134 @@ void ValidacaoGravacao::passosCadastros() {
         Mensagem::erro("Tipo Mov. Estorno Estoque utilizado não é permitido. Informar Tipo de "
                        "Movimentação de Entrada e que não incida no Custo Médio. "));
   }
+}
+
+void ValidacaoGravacao::passoCanhotoPendente() {
   if (ligado("IMPRIME_CANHOTO_PENDENTE_FAT") && numero("CANHOTO_PENDENTE_DIAS") < 0) {
     recusa(
         Mensagem::erro("ATENÇÃO! A Quantidade de dias Pendentes deverá ser maior ou igual a "
                        "zero. Por favor verifique."));
   }
+}
 
-  // Expenses.
-  if (!campo("CODIGO_DESPESA_DESCARGA").isNull()) {
-    verificaTipoDespesa("CODIGO_DESPESA_DESCARGA", "DESCRICAO_DESPESA_DESCARGA",
-                        "SEQUENCIAL_TIPO_DESPESA_DESCAR",
-                        "Tipo Despesa inválido ou não cadastrado.", "edtDespesaDescarga", false);
-  }
+void ValidacaoGravacao::passoDespesaDescarga() {
+  if (campo("CODIGO_DESPESA_DESCARGA").isNull()) return;
+  verificaTipoDespesa("CODIGO_DESPESA_DESCARGA", "DESCRICAO_DESPESA_DESCARGA",
+                      "SEQUENCIAL_TIPO_DESPESA_DESCAR", "Tipo Despesa inválido ou não cadastrado.",
+                      "edtDespesaDescarga", false);
+}
+
+void ValidacaoGravacao::passoDespesaTaxaEntrega() {
   if (!ligado("TAXA_ENTREGA_SETOR")) {
     limpa("DESPESA_TAXA_ENTREGA");
-  } else {
-    if (vazio("CODIGO_DESPESA_TAXA_ENTREGA")) {
-      recusa(Mensagem::erro(
-                 "ATENÇÃO! É obrigatório informar a Despesa Taxa Entrega. Por favor verifique."),
-             "edtDespesaTaxaEntrega");
-    }
-    verificaTipoDespesa(
-        "CODIGO_DESPESA_TAXA_ENTREGA", "DESCRICAO_DESPESA_TAXA_ENTREGA", "DESPESA_TAXA_ENTREGA",
-        "Tipo Despesa Taxa Entrega inválido ou não cadastrado.", "edtDespesaTaxaEntrega", false);
+    return;
   }
-
-  // Default receiving warehouse, of this company.
-  if (ligado("UTILIZA_ALMOX_PADRAO_RECEPCAO")) {
-    if (numero("ALMOXARIFADO_PADRAO_RECEPCAO") == 0) {
-      recusa(
-          Mensagem::aviso("É Necessário Informar o Almoxarifado Padrão para a Recepção, "
-                          "verifique a aba Recepção Produtos!"));
-    }
-    if (!existe("SELECT NOME\n"
-                "  FROM korva_mat.v_almoxarifado\n"
-                " WHERE CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO\n"
-                "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA",
-                {{"CODIGO_ALMOXARIFADO", campo("ALMOXARIFADO_PADRAO_RECEPCAO").value()},
-                 {"CODIGO_EMPRESA", empresa}})) {
-      recusa(Mensagem::aviso("Almoxarifado Informado na Recepção não Pertence a esta Empresa!"));
-    }
+  if (vazio("CODIGO_DESPESA_TAXA_ENTREGA")) {
+    recusa(Mensagem::erro(
+               "ATENÇÃO! É obrigatório informar a Despesa Taxa Entrega. Por favor verifique."),
+           "edtDespesaTaxaEntrega");
   }
+  verificaTipoDespesa(
+      "CODIGO_DESPESA_TAXA_ENTREGA", "DESCRICAO_DESPESA_TAXA_ENTREGA", "DESPESA_TAXA_ENTREGA",
+      "Tipo Despesa Taxa Entrega inválido ou não cadastrado.", "edtDespesaTaxaEntrega", false);
+}
 
-  // Discount by client needs one condition per client.
+// Default receiving warehouse, of this company.
+void ValidacaoGravacao::passoAlmoxarifadoPadraoRecepcao() {
+  if (!ligado("UTILIZA_ALMOX_PADRAO_RECEPCAO")) return;
+  if (numero("ALMOXARIFADO_PADRAO_RECEPCAO") == 0) {
+    recusa(
+        Mensagem::aviso("É Necessário Informar o Almoxarifado Padrão para a Recepção, "
+                        "verifique a aba Recepção Produtos!"));
+  }
+  if (!existe("SELECT NOME\n"
+              "  FROM korva_mat.v_almoxarifado\n"
+              " WHERE CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO\n"
+              "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA",
+              {{"CODIGO_ALMOXARIFADO", campo("ALMOXARIFADO_PADRAO_RECEPCAO").value()},
+               {"CODIGO_EMPRESA", campo("CODIGO_EMPRESA").value()}})) {
+    recusa(Mensagem::aviso("Almoxarifado Informado na Recepção não Pertence a esta Empresa!"));
+  }
+}
+
+// Discount by client needs one condition per client.
+void ValidacaoGravacao::passoCondicaoDesconto() {
   if (campo("CONDICAO_DESCONTO").asText() == "C" &&
       existe("SELECT CODIGO_CLIENTE\n"
              "  FROM KORVA_VEN.CONDICAO_DESCONTO\n"
              " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
              " GROUP BY CODIGO_CLIENTE\n"
              "HAVING COUNT(*) > 1",
-             {{"CODIGO_EMPRESA", empresa}})) {
+             {{"CODIGO_EMPRESA", campo("CODIGO_EMPRESA").value()}})) {
     recusa(
         Mensagem::erro("Não é possível definir a Condição de Desconto por Cliente pois no "
                        "cadastro de Desconto por Condição existem clientes cadastrados mais de "
                        "uma vez! Verifique!"));
   }
+}
 
-  // Inactive entities.
+void ValidacaoGravacao::verificaEntidadeAtiva(std::string_view coluna) {
   for (const EntidadeCadastrada& entidade : kEntidades) {
+    if (entidade.coluna != coluna) continue;
     const Value codigo = campo(entidade.coluna).value();
-    if (codigo.isNull() || numero(entidade.coluna) == 0) continue;
+    if (codigo.isNull() || numero(entidade.coluna) == 0) return;
     const Value encontrada =
         entidade.tabela ? BuscaCampo(entidade.tabela, "ID_ENTIDADE", entidade.chave, "", codigo)
-                        : entidadeEmitente(conexao, codigo);
+                        : entidadeEmitente(registro.connection(), codigo);
     const double id = encontrada.isNull() ? 0 : ValorNumerico(Value(encontrada.asText()));
     if (EntidadeAtiva(id) == 0) recusa(Mensagem::erro(entidade.mensagem));
   }
+}
 
-  // Due-date reminder: its hour from the hour text, in whole minutes so that a stored hour
-  // read back never looks changed.
-  if (ligado("NOTIFICAR_TITULO_VENCENDO")) {
-    const int minutos = horas::minutosDoTexto(campo("DESC_HORA_NOTIF_LEMBRETE_TIT").asText());
-    const db::Field& hora = campo("HORA_NOTIFICACAO_LEMBRETE_TIT");
-    if (hora.isNull() || horas::minutosDaFracao(hora.asFloat()) != minutos) {
-      escreve("HORA_NOTIFICACAO_LEMBRETE_TIT", Value(horas::fracaoDeMinutos(minutos)));
-    }
-    if (numero("ID_AUTO_TEXTO") == 0) {
-      recusa(
-          Mensagem::aviso("É Necessário Informar o Auto Texto! Verifique a Aba Lembrete "
-                          "Vencimento."));
-    }
-    if (numero("HORA_NOTIFICACAO_LEMBRETE_TIT") == 0) {
-      recusa(
-          Mensagem::aviso("É necessário informar o horário da notificação! Verifique a Aba "
-                          "Lembrete Vencimento."));
-    }
+void ValidacaoGravacao::passoTransportadoraAtiva() {
+  verificaEntidadeAtiva("SEQUENCIAL_TRANSPORTADORA");
+}
+void ValidacaoGravacao::passoTransportadoraTransferenciaAtiva() {
+  verificaEntidadeAtiva("TRANSPORTADORA_TRANSFERENCIA");
+}
+void ValidacaoGravacao::passoFornecedorTituloFreteAtivo() {
+  verificaEntidadeAtiva("FORNECEDOR_TITULO_FRETE");
+}
+void ValidacaoGravacao::passoFornecedorImportacaoFreteAtivo() {
+  verificaEntidadeAtiva("FORNECEDOR_IMPORT_FRETE");
+}
+void ValidacaoGravacao::passoAgenteReceberFreteAtivo() {
+  verificaEntidadeAtiva("CODIGO_AGENTE_RECEBER_FRETE");
+}
+void ValidacaoGravacao::passoEmitenteAtivo() {
+  verificaEntidadeAtiva("CODIGO_EMITENTE");
+}
+void ValidacaoGravacao::passoFornecedorIcmsAtivo() {
+  verificaEntidadeAtiva("FORNECEDOR_ICMS");
+}
+void ValidacaoGravacao::passoFornecedorFreteAtivo() {
+  verificaEntidadeAtiva("FORNECEDOR_FRETE");
+}
+
+// Due-date reminder: its hour from the hour text, in whole minutes so that a stored hour read
+// back never looks changed.
+void ValidacaoGravacao::passoHoraLembrete() {
+  if (!ligado("NOTIFICAR_TITULO_VENCENDO")) return;
+  const int minutos = horas::minutosDoTexto(campo("DESC_HORA_NOTIF_LEMBRETE_TIT").asText());
+  const db::Field& hora = campo("HORA_NOTIFICACAO_LEMBRETE_TIT");
+  if (hora.isNull() || horas::minutosDaFracao(hora.asFloat()) != minutos) {
+    escreve("HORA_NOTIFICACAO_LEMBRETE_TIT", Value(horas::fracaoDeMinutos(minutos)));
+  }
+}
+
+void ValidacaoGravacao::passoAutoTextoLembrete() {
+  if (ligado("NOTIFICAR_TITULO_VENCENDO") && numero("ID_AUTO_TEXTO") == 0) {
+    recusa(
+        Mensagem::aviso("É Necessário Informar o Auto Texto! Verifique a Aba Lembrete "
+                        "Vencimento."));
+  }
+}
+
+void ValidacaoGravacao::passoHorarioLembrete() {
+  if (ligado("NOTIFICAR_TITULO_VENCENDO") && numero("HORA_NOTIFICACAO_LEMBRETE_TIT") == 0) {
+    recusa(
+        Mensagem::aviso("É necessário informar o horário da notificação! Verifique a Aba "
+                        "Lembrete Vencimento."));
   }
 }
 

@@ -74,28 +74,33 @@ int ValidacaoGravacao::planoContasUnificado() const {
   return static_cast<int>(ValorConfiguracao("plano_contas_unificado").asInteger());
 }
 
-void ValidacaoGravacao::passosChavesContas() {
-  const Value empresa = campo("CODIGO_EMPRESA").value();
-  ContasContabeis contas(registro.connection());
-
+void ValidacaoGravacao::verificaCategoriaPedido(std::string_view coluna,
+                                                std::string_view controle) {
   // An order category is checked when it is typed: a stored one deactivated meanwhile does not
   // keep the record from being saved.
-  const std::pair<std::string_view, std::string_view> categorias[] = {
-      {"CATEGORIA_FRETE_SAIDA", "DBEdit58"}, {"CATEGORIA_TRANSFERENCIA", "DBEdit57"}};
-  for (const auto& [coluna, controle] : categorias) {
-    if (!novo() && campo(coluna).value() == valorGravado(coluna)) continue;
-    if (!CategoriaPedidoAtiva(numero(coluna))) {
-      foca(controle);
-      interrompe();
-    }
+  if (!novo() && campo(coluna).value() == valorGravado(coluna)) return;
+  if (!CategoriaPedidoAtiva(numero(coluna))) {
+    foca(controle);
+    interrompe();
   }
+}
 
-  if (editor) {
-    // The name the list shows; a company the selector does not list keeps the one read.
-    const std::string nome = editor->NomeEmpresa();
-    if (!nome.empty()) escreve("RAZAO_SOCIAL", Value(nome));
-  }
+void ValidacaoGravacao::passoCategoriaFreteSaida() {
+  verificaCategoriaPedido("CATEGORIA_FRETE_SAIDA", "DBEdit58");
+}
 
+void ValidacaoGravacao::passoCategoriaTransferencia() {
+  verificaCategoriaPedido("CATEGORIA_TRANSFERENCIA", "DBEdit57");
+}
+
+void ValidacaoGravacao::passoRazaoSocial() {
+  if (!editor) return;
+  // The name the list shows; a company the selector does not list keeps the one read.
+  const std::string nome = editor->NomeEmpresa();
+  if (!nome.empty()) escreve("RAZAO_SOCIAL", Value(nome));
+}
+
+void ValidacaoGravacao::passoSituacoesCliente() {
   const std::pair<std::string_view, std::string_view> situacoes[] = {
       {"CODIGO_SITUACAO", "SITUACAO_CLIENTE_AUTO_BLOQUEIO"},
       {"CODIGO_SITUACAO_DESBLOQUEIO", "SITUACAO_CLIENTE_DESBLOQUEADO"},
@@ -111,7 +116,10 @@ void ValidacaoGravacao::passosChavesContas() {
                           " WHERE CODIGO_SITUACAO = :CODIGO",
                           {{"CODIGO", campo(codigo).value()}}));
   }
+}
 
+void ValidacaoGravacao::passoTipoAgente() {
+  const Value empresa = campo("CODIGO_EMPRESA").value();
   const bool possuiPermissaoAgente = editor ? editor->PossuiPermissaoTipoAgente(empresa)
                                             : !primeiroValor(
                                                    "SELECT 1 FROM KORVA_VEN.PERMISSAO_TIPO_AGENTE"
@@ -119,7 +127,10 @@ void ValidacaoGravacao::passosChavesContas() {
                                                    {{"EMPRESA", empresa}})
                                                    .isNull();
   escreve("VISUALIZAR_TIPO_AGENTE", Value::fromBool(possuiPermissaoAgente));
+}
 
+void ValidacaoGravacao::passoEspeciesContaIcmsSt() {
+  ContasContabeis contas(registro.connection());
   auto especie = [&](std::string_view codigo) {
     if (vazio(codigo)) return Value();
     return primeiroValor(
@@ -130,25 +141,30 @@ void ValidacaoGravacao::passosChavesContas() {
   escreve("ESPECIE_TITULO_ICMS", especie("CODIGO_ESPECIE"));
   escreve("ESPECIE_TITULO_ICMSST_ANT", especie("CODIGO_ESPECIE_ANT"));
   // An account number repeats in every chart: the record's company's account, never another's.
-  const std::optional<ContaContabil> contaSt = contas.DaEmpresa(campo("CONTA").value(), empresa);
+  const std::optional<ContaContabil> contaSt =
+      contas.DaEmpresa(campo("CONTA").value(), campo("CODIGO_EMPRESA").value());
   escreve("CONTA_CONTABIL_ICMSST_ANT", contaSt ? Value(contaSt->codigo_conta_contabil) : Value());
   escreve("ESPECIE_TITULO_MEIA_NOTA", especie("CODIGO_ESPECIE_MEIA_NOTA"));
+}
 
+void ValidacaoGravacao::passoBaixaDevolucao() {
   if (ligado("ABATIMENTO_TITULO_DEVOLUCAO") && vazio("CODIGO_BAIXA_DEVOLUCAO")) {
     recusa(Mensagem::erro("Se utiliza Abatimento de Título na Devolução, é necessário informar o "
                           "Tipo de Baixa!"),
            "DBEdit23");
   }
+}
 
-  const bool icmsStAntecipado = grupoIcmsStAntecipadoVisivel();
-  if (icmsStAntecipado) {
-    const bool algum = numero("EMPRESA_LOCAL_ICMSST_ANT") > 0 || numero("CONTA") > 0 ||
-                       !vazio("CODIGO_ESPECIE_ANT");
-    const bool todos =
-        !vazio("EMPRESA_LOCAL_ICMSST_ANT") && !vazio("CONTA") && !vazio("CODIGO_ESPECIE_ANT");
-    if (algum && !todos) recusa(Mensagem::erro(std::string(kIcmsStTudoOuNada)));
-  }
+void ValidacaoGravacao::passoIcmsStAntecipadoCompleto() {
+  if (!grupoIcmsStAntecipadoVisivel()) return;
+  const bool algum =
+      numero("EMPRESA_LOCAL_ICMSST_ANT") > 0 || numero("CONTA") > 0 || !vazio("CODIGO_ESPECIE_ANT");
+  const bool todos =
+      !vazio("EMPRESA_LOCAL_ICMSST_ANT") && !vazio("CONTA") && !vazio("CODIGO_ESPECIE_ANT");
+  if (algum && !todos) recusa(Mensagem::erro(std::string(kIcmsStTudoOuNada)));
+}
 
+void ValidacaoGravacao::passoEmpresaLocalIcmsSt() {
   // The local company of the advance ICMS-ST title must be one the user may see; a stored one
   // is not asked again (the user may no longer see it, and did not choose it now).
   const Value empresaLocal = campo("EMPRESA_LOCAL_ICMSST_ANT").value();
@@ -159,42 +175,53 @@ void ValidacaoGravacao::passosChavesContas() {
           .isNull()) {
     recusa(Mensagem::erro("Empresa não encontrada. Verifique!"), "DBEdit88");
   }
+}
 
+void ValidacaoGravacao::passoObjetoCustoIcmsSt() {
+  if (!grupoIcmsStAntecipadoVisivel()) return;
   const int unificado = planoContasUnificado();
-  if (icmsStAntecipado) {
-    if (unificado == 0 && !vazio("CONTA") && vazio("OBJETO_CUSTO_ICMSST_ANT")) {
-      recusa(Mensagem::erro(std::string(kIcmsStTudoOuNada)));
+  if (unificado == 0 && !vazio("CONTA") && vazio("OBJETO_CUSTO_ICMSST_ANT")) {
+    recusa(Mensagem::erro(std::string(kIcmsStTudoOuNada)));
+  }
+  if (unificado != 1) return;
+  ContasContabeis contas(registro.connection());
+  // The editor's account, else the one the derived key names (the record's company's).
+  const std::optional<ContaAberta> conta = [&]() -> std::optional<ContaAberta> {
+    if (editor) {
+      if (auto daJanela = editor->ContaContabilIcmsStAntecipado()) return daJanela;
     }
-    if (unificado == 1) {
-      std::optional<ContaAberta> conta =
-          editor ? editor->ContaContabilIcmsStAntecipado() : std::nullopt;
-      if (!conta && contaSt) conta = aberta(*contaSt);
-      // Without a cost centre the account rule clears and locks the cost object: nothing to
-      // demand of it then.
-      if (conta && conta->possui_centro_custo == 1 && !vazio("CONTA")) {
-        if (vazio("OBJETO_CUSTO_ICMSST_ANT")) {
-          recusa(
-              Mensagem::erro("É necessário informar o Objeto de Custo da aba ICMS, Parâmetros "
-                             "para Pagamentos da Guia de ICMS-ST Antecipado! "));
-        }
-        if (conta->possui_objeto_custo >= 1 &&
-            !objetoPermitido(contas, campo("OBJETO_CUSTO_ICMSST_ANT").value(), *conta)) {
-          recusa(
-              Mensagem::erro("Objeto de Custo da aba ICMS, Parâmetros para Pagamentos da Guia "
-                             "de ICMS-ST Antecipado não permitido para esta Conta Contábil! "
-                             "Verificar Tabela de Rateio! "));
-        }
-      }
+    const auto contaSt = contas.DaEmpresa(campo("CONTA").value(), campo("CODIGO_EMPRESA").value());
+    if (contaSt) return aberta(*contaSt);
+    return std::nullopt;
+  }();
+  // Without a cost centre the account rule clears and locks the cost object: nothing to
+  // demand of it then.
+  if (conta && conta->possui_centro_custo == 1 && !vazio("CONTA")) {
+    if (vazio("OBJETO_CUSTO_ICMSST_ANT")) {
+      recusa(
+          Mensagem::erro("É necessário informar o Objeto de Custo da aba ICMS, Parâmetros "
+                         "para Pagamentos da Guia de ICMS-ST Antecipado! "));
+    }
+    if (conta->possui_objeto_custo >= 1 &&
+        !objetoPermitido(contas, campo("OBJETO_CUSTO_ICMSST_ANT").value(), *conta)) {
+      recusa(
+          Mensagem::erro("Objeto de Custo da aba ICMS, Parâmetros para Pagamentos da Guia "
+                         "de ICMS-ST Antecipado não permitido para esta Conta Contábil! "
+                         "Verificar Tabela de Rateio! "));
     }
   }
+}
 
+void ValidacaoGravacao::passoCategoriaViagem() {
   escreve("ID_CATEGORIA_VIAGEM",
           vazio("CODIGO_CATEGORIA_VIAGEM")
               ? Value()
               : primeiroValor("SELECT ID_CATEGORIA_VIAGEM FROM KORVA_FRO.CATEGORIA_VIAGEM"
                               " WHERE CODIGO = :CODIGO",
                               {{"CODIGO", campo("CODIGO_CATEGORIA_VIAGEM").value()}}));
+}
 
+void ValidacaoGravacao::passoOperacaoCategoriaTransferencia() {
   if (!vazio("CATEGORIA_TRANSFERENCIA") &&
       primeiroValor("SELECT 1 FROM KORVA_VEN.CATEGORIA_PEDIDO"
                     " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND OPERACAO = 'R'",
@@ -202,9 +229,11 @@ void ValidacaoGravacao::passosChavesContas() {
           .isNull()) {
     recusa(Mensagem::erro("Categoria de Saída de Transferência inválida! "));
   }
+}
 
-  if (unificado != 1) return;
-
+void ValidacaoGravacao::passoObjetoCustoIcms() {
+  if (planoContasUnificado() != 1) return;
+  ContasContabeis contas(registro.connection());
   std::optional<ContaAberta> contaIcms;
   if (editor) {
     editor->verifica_conta_contabil(numero("EMPENHO_ICMS"));
@@ -220,27 +249,55 @@ void ValidacaoGravacao::passosChavesContas() {
     recusa(Mensagem::erro(
         "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "));
   }
+}
 
-  for (const ColunaContabil& c : kColunasContabeis) {
-    if (vazio(c.coluna)) continue;
-    const Value valor = campo(c.coluna).value();
-    bool valido = false;
-    if (c.verificacao == Verificacao::Empenho) {
-      valido = !primeiroValor(
-                    "SELECT 1 FROM KORVA_GER.EMPENHO WHERE ATIVO = 1"
-                    " AND TIPO_EMPENHO_FINANCEIRO = 1 AND CODIGO_EMPENHO = :EMPENHO",
-                    {{"EMPENHO", valor}})
-                    .isNull();
-    } else {
-      // A missing category, or one without the flag, reads as inactive.
-      const Value ativa = primeiroValor(
-          "SELECT ATIVA FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA"
-          " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA",
-          {{"CATEGORIA", valor}});
-      valido = !ativa.isNull() && ativa.asFloat() != 0;
-    }
-    if (!valido) recusa(Mensagem::erro(std::string(c.erro)));
+void ValidacaoGravacao::verificaColunaContabil(std::string_view coluna) {
+  // The commitments and entry categories are checked only with the unified chart of accounts.
+  if (planoContasUnificado() != 1 || vazio(coluna)) return;
+  const ColunaContabil* c = nullptr;
+  for (const ColunaContabil& candidata : kColunasContabeis) {
+    if (candidata.coluna == coluna) c = &candidata;
   }
+  if (!c) return;
+  const Value valor = campo(coluna).value();
+  bool valido = false;
+  if (c->verificacao == Verificacao::Empenho) {
+    valido = !primeiroValor(
+                  "SELECT 1 FROM KORVA_GER.EMPENHO WHERE ATIVO = 1"
+                  " AND TIPO_EMPENHO_FINANCEIRO = 1 AND CODIGO_EMPENHO = :EMPENHO",
+                  {{"EMPENHO", valor}})
+                  .isNull();
+  } else {
+    // A missing category, or one without the flag, reads as inactive.
+    const Value ativa = primeiroValor(
+        "SELECT ATIVA FROM KORVA_MAT.CATEGORIA_NOTA_ENTRADA"
+        " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA",
+        {{"CATEGORIA", valor}});
+    valido = !ativa.isNull() && ativa.asFloat() != 0;
+  }
+  if (!valido) recusa(Mensagem::erro(std::string(c->erro)));
+}
+
+void ValidacaoGravacao::passoEmpenhoIcms() {
+  verificaColunaContabil("EMPENHO_ICMS");
+}
+void ValidacaoGravacao::passoCategoriaEntradaFreteVenda() {
+  verificaColunaContabil("CATEGORIA_FRETE_VENDA");
+}
+void ValidacaoGravacao::passoCategoriaEntradaFreteTransferencia() {
+  verificaColunaContabil("CATEGORIA_FRETE_TRANSFERENCIA");
+}
+void ValidacaoGravacao::passoCategoriaEntrada() {
+  verificaColunaContabil("CATEGORIA_ENTRADA");
+}
+void ValidacaoGravacao::passoEmpenhoFrete() {
+  verificaColunaContabil("EMPENHO_FRETE");
+}
+void ValidacaoGravacao::passoEmpenhoReceberDeFrete() {
+  verificaColunaContabil("EMPENHO_RECEBER_DE_FRETE");
+}
+void ValidacaoGravacao::passoEmpenhoReceberFeFrete() {
+  verificaColunaContabil("EMPENHO_RECEBER_FE_FRETE");
 }
 
 bool ValidacaoGravacao::grupoIcmsStAntecipadoVisivel() const {

@@ -32,6 +32,11 @@ class ParametrosVendaEditor;
 class TF_ParametrosVenda;
 class PlanoGravacao;
 
+namespace jobs {
+enum class Processo;
+struct JobPlanejado;
+}  // namespace jobs
+
 // A message of the validation: its box, icon, caption and text.
 struct Mensagem {
   ui::MessageKind kind = ui::MessageKind::Dialog;
@@ -67,6 +72,9 @@ class ValidacaoGravacao {
     std::string_view nome;
     std::string_view coluna;
     void (ValidacaoGravacao::*executa)();
+    // What the save records in its plan once the step passed (the jobs of a group, recorded as
+    // one write); never run by `verificaTudo()`.
+    void (ValidacaoGravacao::*registra)() = nullptr;
   };
   // Every step, in the save's order.
   static std::span<const Passo> passos();
@@ -75,6 +83,9 @@ class ValidacaoGravacao {
   // editor then read the row alone).
   ValidacaoGravacao(TF_ParametrosVenda& lista, db::Dataset& registro, ParametrosVendaEditor* editor,
                     PlanoGravacao& plano);
+  ~ValidacaoGravacao();
+  ValidacaoGravacao(const ValidacaoGravacao&) = delete;
+  ValidacaoGravacao& operator=(const ValidacaoGravacao&) = delete;
 
   // Runs every step in order. A refusal shows its message and throws Abort; a database error
   // propagates. Values written into the row before the refusal stay in it.
@@ -140,15 +151,80 @@ class ValidacaoGravacao {
   void passoTipoBaixaCancelamento();
   void passoInstrucaoCancelamento();
   void passoDadosAdicionaisDanfe();
-  void passosChavesContas();  // categories, derived keys, ICMS and accounting
-  void passosCadastros();     // price tables, stock, layouts, expenses, warehouses, entities
-  void passoSafeTrace();      // the Safe Trace integration and its client reset
+  // categories, derived keys, ICMS and accounting
+  void passoCategoriaFreteSaida();
+  void passoCategoriaTransferencia();
+  void passoRazaoSocial();
+  void passoSituacoesCliente();
+  void passoTipoAgente();
+  void passoEspeciesContaIcmsSt();
+  void passoBaixaDevolucao();
+  void passoIcmsStAntecipadoCompleto();
+  void passoEmpresaLocalIcmsSt();
+  void passoObjetoCustoIcmsSt();
+  void passoCategoriaViagem();
+  void passoOperacaoCategoriaTransferencia();
+  void passoObjetoCustoIcms();
+  void passoEmpenhoIcms();
+  void passoCategoriaEntradaFreteVenda();
+  void passoCategoriaEntradaFreteTransferencia();
+  void passoCategoriaEntrada();
+  void passoEmpenhoFrete();
+  void passoEmpenhoReceberDeFrete();
+  void passoEmpenhoReceberFeFrete();
+  // price tables, stock, layouts, expenses, warehouses, entities
+  void passoNumeroTabelaPreco();
+  void passoRemessaArmazenagem();
+  void passoAlmoxarifadoImportacaoNota();
+  void passoMovimentacaoImportacaoNota();
+  void passoLimiteQuebraPeso();
+  void passoEspecieComissaoEstorno();
+  void passoOcorrenciaPagarCancelamento();
+  void passoEmitente();
+  void passoLayoutTesteira();
+  void passoLayoutTendal();
+  void passoLayoutEtiquetaExpedicao();
+  void passoMovimentacaoEstornoEstoque();
+  void passoCanhotoPendente();
+  void passoDespesaDescarga();
+  void passoDespesaTaxaEntrega();
+  void passoAlmoxarifadoPadraoRecepcao();
+  void passoCondicaoDesconto();
+  void passoTransportadoraAtiva();
+  void passoTransportadoraTransferenciaAtiva();
+  void passoFornecedorTituloFreteAtivo();
+  void passoFornecedorImportacaoFreteAtivo();
+  void passoAgenteReceberFreteAtivo();
+  void passoEmitenteAtivo();
+  void passoFornecedorIcmsAtivo();
+  void passoFornecedorFreteAtivo();
+  void passoHoraLembrete();
+  void passoAutoTextoLembrete();
+  void passoHorarioLembrete();
+  void passoSafeTrace();  // the Safe Trace integration and its client reset
   // billing: collection species, toll expense, billing quota, dispatch hour
   void passoEspecieCobranca();
   void passoDespesaPedagio();
   void passoCotaFaturamento();
   void passoHoraSaidaFaturamento();
-  void passosIntegracoes();  // pre-registration, Fundeinfra, registration type … Multi CTe
+  // pre-registration, Fundeinfra, registration type, order hours … Multi CTe
+  void passoPreCadastro();
+  void passoFundeinfra();
+  void passoHorarioInicialPedidos();
+  void passoHorarioFinalPedidos();
+  void passoIntervaloHorarioPedidos();
+  void passoNotificacaoLiberacaoPreco();
+  void passoDestinoRecepcaoAuto();
+  void passoControleDataFaturamento();
+  void passoAutoTextoFechamentoFrete();
+  void passoSetorBloqueioDevolucaoInformado();
+  void passoMotivoBloqueioDevolucaoInformado();
+  void passoObservacaoBloqueioDevolucao();
+  void passoSetorBloqueioDevolucao();
+  void passoMotivoBloqueioDevolucao();
+  void passoContaCorrenteFlex();
+  void passoFilialMultiCte();
+  void passoApiMultiCte();
 
   // Helpers of the key, accounting and integration steps.
   // The editor's `plano_contas_unificado`, else the company configuration's.
@@ -157,12 +233,28 @@ class ValidacaoGravacao {
   bool grupoIcmsStAntecipadoVisivel() const;
   // The client registration type and the user's right to it.
   void passoTipoCadastro();
-  // The blocking of labels received as returns.
-  void passoBloqueioDevolucao();
+  // The blocking of labels received as returns: shows the message on its page and stops.
+  [[noreturn]] void recusaBloqueioDevolucao(const Mensagem& mensagem, std::string_view controle);
+  // An order category typed into `coluna` (control `controle`) must be active.
+  void verificaCategoriaPedido(std::string_view coluna, std::string_view controle);
+  // A filled commitment or entry-category column must be active.
+  void verificaColunaContabil(std::string_view coluna);
+  // A label layout chosen in `coluna` must be active.
+  void verificaLayoutEtiqueta(std::string_view coluna);
+  // The entity a code column names must be active.
+  void verificaEntidadeAtiva(std::string_view coluna);
 
-  // The jobs of the automatic processes, at their two points of the order.
-  void registraJobsLembreteCancelamento();
-  void registraJobsProcessos();
+  // The jobs of the automatic processes: each process is decided by a step of its own; the
+  // two groups are recorded in the plan as one write each, at their points of the order.
+  void passoJobLembrete();
+  void passoJobCancelamentoPedido();
+  void passoJobPontualidade();
+  void passoJobInatividade();
+  void passoJobInadimplencia();
+  void passoJobMaiorAcumulo();
+  void passoJobMaiorExposicao();
+  void planejaJob(jobs::Processo processo);
+  void registraJobsPlanejados();
 
   // ---- helpers of the price-table … entity steps and of the billing steps
   // An expense type typed by its code (`codigo`) must exist and be a credit; its key goes into
@@ -181,6 +273,8 @@ class ValidacaoGravacao {
     std::string controle, linha;
   };
   std::optional<FocoVerificado> focoVerificado_;
+  // The jobs decided since the last group was recorded in the plan.
+  std::vector<jobs::JobPlanejado> jobsPlanejados_;
 };
 
 }  // namespace korva::parameters

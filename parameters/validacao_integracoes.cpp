@@ -35,126 +35,138 @@ constexpr std::string_view kSemPermissaoTipoCadastro =
 
 }  // namespace
 
-void ValidacaoGravacao::passosIntegracoes() {
-  if (ligado("OBRIG_INF_ADIC_PRE_CADASTRO")) {
-    for (std::string_view coluna :
-         {"CODIGO_TIPO_CLIENTE", "ID_CLIENTE_TAMANHO", "ID_CLIENTE_METRAGEM", "ID_CLIENTE_NIVEIS",
-          "ID_CLIENTE_FUNCIONARIOS", "ID_PUBLICO_VENDAS", "ID_TIPO_ATENDIMENTO"}) {
-      if (vazio(coluna)) {
-        recusa(
-            Mensagem::erro("Se Informações Comerciais Obrigatórias no Pré Cadastro de Cliente "
-                           "estiver marcado, todos os campos da aba integração pré cadastro "
-                           "devem ser preenchidos!! "));
-      }
-    }
-  }
-
-  if (ligado("GERAR_CONTRIBUICAO_FUNDEINFRA")) {
-    for (std::string_view coluna : {"EMPRESA_LOCAL_FUNDEINFRA", "ESPECIE_FUNDEINFRA",
-                                    "FORNECEDOR_FUNDEINFRA", "CONTA_CONTABIL_FUNDEINFRA"}) {
-      if (vazio(coluna)) {
-        recusa(
-            Mensagem::aviso("Ao marcar \"Gerar Título Pagar Recolhimento Fundeinfra\", todos "
-                            "os campos para geração do Título a Pagar devem ser "
-                            "preenchidos!! "));
-      }
-    }
-  }
-
-  passoTipoCadastro();
-
-  if (ligado("ATIVA_HORARIO_PEDIDOS")) {
-    if (vazio("HORA_INICIAL")) {
+void ValidacaoGravacao::passoPreCadastro() {
+  if (!ligado("OBRIG_INF_ADIC_PRE_CADASTRO")) return;
+  for (std::string_view coluna :
+       {"CODIGO_TIPO_CLIENTE", "ID_CLIENTE_TAMANHO", "ID_CLIENTE_METRAGEM", "ID_CLIENTE_NIVEIS",
+        "ID_CLIENTE_FUNCIONARIOS", "ID_PUBLICO_VENDAS", "ID_TIPO_ATENDIMENTO"}) {
+    if (vazio(coluna)) {
       recusa(
-          Mensagem::erro("Foi ativado a regra de horário para digitação de pedidos, e o "
-                         "Horário Inicial não foi configurado, por favor verifique!"));
-    }
-    if (vazio("HORA_FINAL")) {
-      recusa(
-          Mensagem::erro("Foi ativado a regra de horário para digitação de pedidos, e o "
-                         "Horário Final não foi configurado, por favor verifique!"));
-    }
-    const std::int64_t inicial = horas::minutosDaFracao(numero("HORA_INICIAL"));
-    const std::int64_t final = horas::minutosDaFracao(numero("HORA_FINAL"));
-    if (inicial > final) {
-      recusa(Mensagem::erro(
-          "Atenção! Hora inicial não pode ser maior que a hora final, por favor verifique."));
-    }
-    if (inicial == final) {
-      recusa(Mensagem::erro(
-          "Horário Inicial e Horário Final não podem ser iguais. Por favor verifique!"));
+          Mensagem::erro("Se Informações Comerciais Obrigatórias no Pré Cadastro de Cliente "
+                         "estiver marcado, todos os campos da aba integração pré cadastro "
+                         "devem ser preenchidos!! "));
     }
   }
+}
 
+void ValidacaoGravacao::passoFundeinfra() {
+  if (!ligado("GERAR_CONTRIBUICAO_FUNDEINFRA")) return;
+  for (std::string_view coluna : {"EMPRESA_LOCAL_FUNDEINFRA", "ESPECIE_FUNDEINFRA",
+                                  "FORNECEDOR_FUNDEINFRA", "CONTA_CONTABIL_FUNDEINFRA"}) {
+    if (vazio(coluna)) {
+      recusa(
+          Mensagem::aviso("Ao marcar \"Gerar Título Pagar Recolhimento Fundeinfra\", todos "
+                          "os campos para geração do Título a Pagar devem ser "
+                          "preenchidos!! "));
+    }
+  }
+}
+
+void ValidacaoGravacao::passoHorarioInicialPedidos() {
+  if (ligado("ATIVA_HORARIO_PEDIDOS") && vazio("HORA_INICIAL")) {
+    recusa(
+        Mensagem::erro("Foi ativado a regra de horário para digitação de pedidos, e o "
+                       "Horário Inicial não foi configurado, por favor verifique!"));
+  }
+}
+
+void ValidacaoGravacao::passoHorarioFinalPedidos() {
+  if (ligado("ATIVA_HORARIO_PEDIDOS") && vazio("HORA_FINAL")) {
+    recusa(
+        Mensagem::erro("Foi ativado a regra de horário para digitação de pedidos, e o "
+                       "Horário Final não foi configurado, por favor verifique!"));
+  }
+}
+
+void ValidacaoGravacao::passoIntervaloHorarioPedidos() {
+  // A missing hour was refused by its own step.
+  if (!ligado("ATIVA_HORARIO_PEDIDOS") || vazio("HORA_INICIAL") || vazio("HORA_FINAL")) return;
+  const std::int64_t inicial = horas::minutosDaFracao(numero("HORA_INICIAL"));
+  const std::int64_t final = horas::minutosDaFracao(numero("HORA_FINAL"));
+  if (inicial > final) {
+    recusa(Mensagem::erro(
+        "Atenção! Hora inicial não pode ser maior que a hora final, por favor verifique."));
+  }
+  if (inicial == final) {
+    recusa(Mensagem::erro(
+        "Horário Inicial e Horário Final não podem ser iguais. Por favor verifique!"));
+  }
+}
+
+void ValidacaoGravacao::passoNotificacaoLiberacaoPreco() {
   if (!ligado("UTILIZA_NOTIFICACAO_LIB_PRECO")) {
     limpa("ID_AUTO_TEXTO_LIBERACAO_PRECO");
     limpa("DESC_AUTO_TEXTO_LIB_PRECO");
-  } else {
-    if (vazio("ID_AUTO_TEXTO_LIBERACAO_PRECO")) {
-      recusa(
-          Mensagem::erro("Atenção! Não foi informado o auto texto da notificação de Agente de "
-                         "Vendas na Liberação de Preço Pedido, por favor verifique!"));
-    }
-    if (primeiroValor("SELECT 1 FROM KORVA.AUTO_TEXTO WHERE ID_PROCESSO_NOTIFICACAO = 7"
-                      " AND ID_AUTO_TEXTO = :ID_AUTO_TEXTO",
-                      {{"ID_AUTO_TEXTO", campo("ID_AUTO_TEXTO_LIBERACAO_PRECO").value()}})
-            .isNull()) {
-      recusa(
-          Mensagem::aviso("Auto Texto Liberação Preço Pedido não localizado. Por favor "
-                          "verifique."));
-    }
+    return;
   }
+  if (vazio("ID_AUTO_TEXTO_LIBERACAO_PRECO")) {
+    recusa(
+        Mensagem::erro("Atenção! Não foi informado o auto texto da notificação de Agente de "
+                       "Vendas na Liberação de Preço Pedido, por favor verifique!"));
+  }
+  if (primeiroValor("SELECT 1 FROM KORVA.AUTO_TEXTO WHERE ID_PROCESSO_NOTIFICACAO = 7"
+                    " AND ID_AUTO_TEXTO = :ID_AUTO_TEXTO",
+                    {{"ID_AUTO_TEXTO", campo("ID_AUTO_TEXTO_LIBERACAO_PRECO").value()}})
+          .isNull()) {
+    recusa(
+        Mensagem::aviso("Auto Texto Liberação Preço Pedido não localizado. Por favor "
+                        "verifique."));
+  }
+}
 
+void ValidacaoGravacao::passoDestinoRecepcaoAuto() {
   if (ligado("REALIZA_RECEPCAO_AUTO") && vazio("CODIGO_DESTINO")) {
     recusa(
         Mensagem::aviso("O parâmetro \"Realiza retorno automático do estoque\" na aba "
                         "Faturamento - Cancelamento Nota, está marcado. Informe o destino "
                         "recepção!"));
   }
+}
 
-  if (ligado("ATIVAR_CONTROLE_DT_FATURAMENTO")) {
-    if (vazio("DATA_INICIO_CONTROLE_FAT")) {
-      recusa(
-          Mensagem::erro("Precisa ser informado data \"Validar Notas A Partir de\" no botão "
-                         "Ativar Controle Data Faturamento, Verifique!"));
-    }
-    // Dates only: a start date of today passes whatever the time of day.
-    const double inicio = std::floor(campo("DATA_INICIO_CONTROLE_FAT").asDateTime().days);
-    if (inicio > std::floor(ui::now().days)) {
-      recusa(
-          Mensagem::erro("A Data informada para o Controle de Data de Faturamento é inválida, "
-                         "porque é maior que a data atual!"));
-    }
+void ValidacaoGravacao::passoControleDataFaturamento() {
+  if (!ligado("ATIVAR_CONTROLE_DT_FATURAMENTO")) return;
+  if (vazio("DATA_INICIO_CONTROLE_FAT")) {
+    recusa(
+        Mensagem::erro("Precisa ser informado data \"Validar Notas A Partir de\" no botão "
+                       "Ativar Controle Data Faturamento, Verifique!"));
   }
-
-  if (!trim(campo("ID_AUTO_TEXTO_LOGISTICA").asText()).empty()) {
-    db::Query autoTexto(registro.connection());
-    autoTexto.setSql(
-        "SELECT NOME, ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO FROM KORVA.AUTO_TEXTO"
-        " WHERE ID_AUTO_TEXTO = :ID_AUTO_TEXTO");
-    autoTexto.paramByName("ID_AUTO_TEXTO") = campo("ID_AUTO_TEXTO_LOGISTICA").value();
-    autoTexto.open();
-    std::optional<Mensagem> falha;
-    if (autoTexto.isEmpty()) {
-      falha = Mensagem::aviso(
-          "ATENÇÃO! O Auto-Texto E-mail informado para o Fechamento de Frete "
-          "de Vendas não cadastrado.");
-    } else if (autoTexto.fieldByName("ID_PROCESSO_NOTIFICACAO").value() != Value(5)) {
-      falha = Mensagem::aviso(
-          "ATENÇÃO! O Auto-Texto E-mail informado para o Fechamento de Frete "
-          "de Vendas não é do Tipo Logística.");
-    }
-    if (falha) {
-      mostra(*falha);
-      mostraPagina("PageControl1", "TabSheet6");
-      mostraPagina("PageControl10", "tabFechamentoFreteVenda");
-      foca("edtAutoTextoEmail");
-      interrompe();
-    }
+  // Dates only: a start date of today passes whatever the time of day.
+  const double inicio = std::floor(campo("DATA_INICIO_CONTROLE_FAT").asDateTime().days);
+  if (inicio > std::floor(ui::now().days)) {
+    recusa(
+        Mensagem::erro("A Data informada para o Controle de Data de Faturamento é inválida, "
+                       "porque é maior que a data atual!"));
   }
+}
 
-  if (ligado("ATIVA_BLOQUEIO_DEVOLUCAO")) passoBloqueioDevolucao();
+void ValidacaoGravacao::passoAutoTextoFechamentoFrete() {
+  if (trim(campo("ID_AUTO_TEXTO_LOGISTICA").asText()).empty()) return;
+  db::Query autoTexto(registro.connection());
+  autoTexto.setSql(
+      "SELECT NOME, ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO FROM KORVA.AUTO_TEXTO"
+      " WHERE ID_AUTO_TEXTO = :ID_AUTO_TEXTO");
+  autoTexto.paramByName("ID_AUTO_TEXTO") = campo("ID_AUTO_TEXTO_LOGISTICA").value();
+  autoTexto.open();
+  std::optional<Mensagem> falha;
+  if (autoTexto.isEmpty()) {
+    falha = Mensagem::aviso(
+        "ATENÇÃO! O Auto-Texto E-mail informado para o Fechamento de Frete "
+        "de Vendas não cadastrado.");
+  } else if (autoTexto.fieldByName("ID_PROCESSO_NOTIFICACAO").value() != Value(5)) {
+    falha = Mensagem::aviso(
+        "ATENÇÃO! O Auto-Texto E-mail informado para o Fechamento de Frete "
+        "de Vendas não é do Tipo Logística.");
+  }
+  if (falha) {
+    mostra(*falha);
+    mostraPagina("PageControl1", "TabSheet6");
+    mostraPagina("PageControl10", "tabFechamentoFreteVenda");
+    foca("edtAutoTextoEmail");
+    interrompe();
+  }
+}
 
+void ValidacaoGravacao::passoContaCorrenteFlex() {
   if (!ligado("CONTA_CORRENTE_FLEX_UTILIZA")) {
     limpa("CONTA_CORRENTE_FLEX_INICIO");
   } else if (vazio("CONTA_CORRENTE_FLEX_INICIO") ||
@@ -163,26 +175,32 @@ void ValidacaoGravacao::passosIntegracoes() {
         Mensagem::aviso("Atenção! É necessário informar a Data Início da Conta Corrente Flex. Por "
                         "favor verifique"));
   }
+}
 
+void ValidacaoGravacao::passoFilialMultiCte() {
   if (!ligado("ATIVAR_INTEGRACAO_MULTI_CTE")) {
     limpa("CODIGO_FILIAL_INTEG_MULTI_CTE");
     limpa("ID_INTEGRACAO_API_MULTI_CTE");
     limpa("DESC_INTEGRACAO_API_MULTI_CTE");
-  } else {
-    if (!(numero("CODIGO_FILIAL_INTEG_MULTI_CTE") > 0)) {
-      recusa(
-          Mensagem::aviso("Atenção! É necessário informar o Código Filial da Integração Multi "
-                          "CTe. Por favor verifique"));
-    }
-    if (!(numero("ID_INTEGRACAO_API_MULTI_CTE") > 0)) {
-      recusa(Mensagem::aviso(
-          "Atenção! É necessário informar a API da Integração Multi CTe. Por favor verifique"));
-    }
-    if (primeiroValor("SELECT 1 FROM KORVA_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = :ID",
-                      {{"ID", campo("ID_INTEGRACAO_API_MULTI_CTE").value()}})
-            .isNull()) {
-      recusa(Mensagem::aviso("API Integração Multi CTe não localizada. Por favor verifique."));
-    }
+    return;
+  }
+  if (!(numero("CODIGO_FILIAL_INTEG_MULTI_CTE") > 0)) {
+    recusa(
+        Mensagem::aviso("Atenção! É necessário informar o Código Filial da Integração Multi "
+                        "CTe. Por favor verifique"));
+  }
+}
+
+void ValidacaoGravacao::passoApiMultiCte() {
+  if (!ligado("ATIVAR_INTEGRACAO_MULTI_CTE")) return;
+  if (!(numero("ID_INTEGRACAO_API_MULTI_CTE") > 0)) {
+    recusa(Mensagem::aviso(
+        "Atenção! É necessário informar a API da Integração Multi CTe. Por favor verifique"));
+  }
+  if (primeiroValor("SELECT 1 FROM KORVA_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = :ID",
+                    {{"ID", campo("ID_INTEGRACAO_API_MULTI_CTE").value()}})
+          .isNull()) {
+    recusa(Mensagem::aviso("API Integração Multi CTe não localizada. Por favor verifique."));
   }
 }
 
@@ -229,38 +247,54 @@ void ValidacaoGravacao::passoTipoCadastro() {
   escreve("ID_TIPO_CADASTRO", id);
 }
 
-void ValidacaoGravacao::passoBloqueioDevolucao() {
-  auto falha = [this](const Mensagem& mensagem, std::string_view controle) {
-    mostra(mensagem);
-    mostraPagina("PageControl1", "TabSheet15");
-    mostraPagina("PageControl7", "tabRecProdutoDevEntradaFisica");
-    foca(controle);
-    interrompe();
-  };
+void ValidacaoGravacao::recusaBloqueioDevolucao(const Mensagem& mensagem,
+                                                std::string_view controle) {
+  mostra(mensagem);
+  mostraPagina("PageControl1", "TabSheet15");
+  mostraPagina("PageControl7", "tabRecProdutoDevEntradaFisica");
+  foca(controle);
+  interrompe();
+}
 
-  if (trim(campo("ID_SETOR_INDUSTRIA").asText()).empty()) {
-    falha(Mensagem::erro("Atenção! Não foi informado o Setor Responsável para a aba Recepção de "
-                         "Produtos- > Devolução Entrada Física."),
-          "Edit_CodigoSetor");
+void ValidacaoGravacao::passoSetorBloqueioDevolucaoInformado() {
+  if (ligado("ATIVA_BLOQUEIO_DEVOLUCAO") && trim(campo("ID_SETOR_INDUSTRIA").asText()).empty()) {
+    recusaBloqueioDevolucao(
+        Mensagem::erro("Atenção! Não foi informado o Setor Responsável para a aba Recepção de "
+                       "Produtos- > Devolução Entrada Física."),
+        "Edit_CodigoSetor");
   }
-  if (trim(campo("ID_MOTIVO_BLOQUEIO").asText()).empty()) {
-    falha(Mensagem::erro("Atenção! Não foi informado o Motivo Bloqueio para a aba Recepção de "
-                         "Produtos- > Devolução Entrada Física."),
-          "Edt_CodigoMotivoBloqueio");
-  }
+}
 
+void ValidacaoGravacao::passoMotivoBloqueioDevolucaoInformado() {
+  if (ligado("ATIVA_BLOQUEIO_DEVOLUCAO") && trim(campo("ID_MOTIVO_BLOQUEIO").asText()).empty()) {
+    recusaBloqueioDevolucao(
+        Mensagem::erro("Atenção! Não foi informado o Motivo Bloqueio para a aba Recepção de "
+                       "Produtos- > Devolução Entrada Física."),
+        "Edt_CodigoMotivoBloqueio");
+  }
+}
+
+void ValidacaoGravacao::passoObservacaoBloqueioDevolucao() {
+  if (!ligado("ATIVA_BLOQUEIO_DEVOLUCAO")) return;
   // The note is edited apart from the row; read before the editor opened it, it is the stored one.
   ObservacaoBloqueioDevolucao& nota = *lista.Q_ObservacaoBloqueioDevolucao;
   if (!nota.active()) nota.open();
   const std::string observacao =
       nota.isEmpty() ? std::string() : nota.fieldByName("OBSERVACAO").asText();
   if (trim(observacao).empty()) {
-    falha(Mensagem::erro("Atenção! Não foi informado a Observação do Bloqueio Automático de "
-                         "Etiquetas Recepcionadas por Devolução para a aba Recepção de Produtos- "
-                         "> Devolução Entrada Física."),
-          "Memo_ObservacaoBloqueioEtiquetas");
+    recusaBloqueioDevolucao(
+        Mensagem::erro("Atenção! Não foi informado a Observação do Bloqueio Automático de "
+                       "Etiquetas Recepcionadas por Devolução para a aba Recepção de Produtos- "
+                       "> Devolução Entrada Física."),
+        "Memo_ObservacaoBloqueioEtiquetas");
   }
+}
 
+void ValidacaoGravacao::passoSetorBloqueioDevolucao() {
+  // A sector not given was refused by its own step.
+  if (!ligado("ATIVA_BLOQUEIO_DEVOLUCAO") || trim(campo("ID_SETOR_INDUSTRIA").asText()).empty()) {
+    return;
+  }
   db::Query setor(registro.connection());
   setor.setSql(
       "SELECT CODIGO_SETOR, DESCRICAO, ID_SETOR_INDUSTRIA, NVL(ATIVO, 0) ATIVO"
@@ -268,14 +302,22 @@ void ValidacaoGravacao::passoBloqueioDevolucao() {
   setor.paramByName("CODIGO_SETOR") = campo("CODIGO_SETOR").value();
   setor.open();
   if (setor.isEmpty()) {
-    falha(Mensagem::aviso("Setor Responsável inválido ou não cadastrado."), "Edit_CodigoSetor");
+    recusaBloqueioDevolucao(Mensagem::aviso("Setor Responsável inválido ou não cadastrado."),
+                            "Edit_CodigoSetor");
   }
   if (setor.fieldByName("ATIVO").asFloat() == 0) {
-    falha(Mensagem::aviso("Setor Responsável " + setor.fieldByName("DESCRICAO").asText() +
-                          " inativo no sistema."),
-          "Edit_CodigoSetor");
+    recusaBloqueioDevolucao(
+        Mensagem::aviso("Setor Responsável " + setor.fieldByName("DESCRICAO").asText() +
+                        " inativo no sistema."),
+        "Edit_CodigoSetor");
   }
+}
 
+void ValidacaoGravacao::passoMotivoBloqueioDevolucao() {
+  // A reason not given was refused by its own step.
+  if (!ligado("ATIVA_BLOQUEIO_DEVOLUCAO") || trim(campo("ID_MOTIVO_BLOQUEIO").asText()).empty()) {
+    return;
+  }
   db::Query motivo(registro.connection());
   motivo.setSql(
       "SELECT ID_MOTIVO_BLOQUEIO, DESCRICAO, TIPO, NVL(ATIVO, 0) ATIVO"
@@ -283,17 +325,19 @@ void ValidacaoGravacao::passoBloqueioDevolucao() {
   motivo.paramByName("CODIGO_MOTIVO_BLOQUEIO") = campo("CODIGO_MOTIVO_BLOQUEIO").value();
   motivo.open();
   if (motivo.isEmpty()) {
-    falha(Mensagem::aviso("Motivo Bloqueio inválido ou não cadastrado."),
-          "Edt_CodigoMotivoBloqueio");
+    recusaBloqueioDevolucao(Mensagem::aviso("Motivo Bloqueio inválido ou não cadastrado."),
+                            "Edt_CodigoMotivoBloqueio");
   }
   const std::string descricao = motivo.fieldByName("DESCRICAO").asText();
   if (motivo.fieldByName("ATIVO").asFloat() == 0) {
-    falha(Mensagem::aviso("Motivo Bloqueio " + descricao + " inativo no sistema."),
-          "Edt_CodigoMotivoBloqueio");
+    recusaBloqueioDevolucao(
+        Mensagem::aviso("Motivo Bloqueio " + descricao + " inativo no sistema."),
+        "Edt_CodigoMotivoBloqueio");
   }
   if (motivo.fieldByName("TIPO").asText() != "B") {
-    falha(Mensagem::aviso("Motivo Bloqueio " + descricao + " não é do tipo de Bloqueio."),
-          "Edt_CodigoMotivoBloqueio");
+    recusaBloqueioDevolucao(
+        Mensagem::aviso("Motivo Bloqueio " + descricao + " não é do tipo de Bloqueio."),
+        "Edt_CodigoMotivoBloqueio");
   }
 }
 

@@ -1,3 +1,7 @@
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "parameters/jobs_gravacao.h"
 #include "parameters/plano_gravacao.h"
 #include "parameters/validacao_gravacao.h"
@@ -28,30 +32,47 @@ class InteracaoValidacao : public jobs::InteracaoJobs {
   ValidacaoGravacao& validacao_;
 };
 
-void registraJobs(ValidacaoGravacao& validacao, std::initializer_list<jobs::Processo> processos) {
-  InteracaoValidacao interacao(validacao);
-  auto planejados = jobs::planejaJobs(validacao.registro, interacao, processos);
-  // The job numbers the apply writes into the row go back with a failed save.
-  validacao.plano.registraNoRegistro(
-      [&registro = validacao.registro,
-       planejados = std::move(planejados)](PlanoGravacao::Aplicacao& aplicacao) {
-        jobs::aplicacaoJobs(registro, planejados,
-                            [&aplicacao](std::vector<jobs::ValorAnterior> anteriores) {
-                              for (const auto& a : anteriores) aplicacao.anota(a.coluna, a.valor);
-                            })(aplicacao.conexao());
-      });
-}
-
 }  // namespace
 
-void ValidacaoGravacao::registraJobsLembreteCancelamento() {
-  registraJobs(*this, {jobs::Processo::Lembrete, jobs::Processo::CancelamentoPedido});
+void ValidacaoGravacao::planejaJob(jobs::Processo processo) {
+  InteracaoValidacao interacao(*this);
+  auto planejado = jobs::planejaJobs(registro, interacao, {processo});
+  jobsPlanejados_.insert(jobsPlanejados_.end(), std::make_move_iterator(planejado.begin()),
+                         std::make_move_iterator(planejado.end()));
 }
 
-void ValidacaoGravacao::registraJobsProcessos() {
-  registraJobs(*this, {jobs::Processo::Pontualidade, jobs::Processo::Inatividade,
-                       jobs::Processo::Inadimplencia, jobs::Processo::MaiorAcumulo,
-                       jobs::Processo::MaiorExposicao});
+void ValidacaoGravacao::registraJobsPlanejados() {
+  // One write for the group: its apply reads every decision's state again before the first
+  // job is touched.
+  plano.registraNoRegistro([&registro = registro, planejados = std::exchange(jobsPlanejados_, {})](
+                               PlanoGravacao::Aplicacao& aplicacao) {
+    jobs::aplicacaoJobs(registro, planejados,
+                        [&aplicacao](std::vector<jobs::ValorAnterior> anteriores) {
+                          for (const auto& a : anteriores) aplicacao.anota(a.coluna, a.valor);
+                        })(aplicacao.conexao());
+  });
+}
+
+void ValidacaoGravacao::passoJobLembrete() {
+  planejaJob(jobs::Processo::Lembrete);
+}
+void ValidacaoGravacao::passoJobCancelamentoPedido() {
+  planejaJob(jobs::Processo::CancelamentoPedido);
+}
+void ValidacaoGravacao::passoJobPontualidade() {
+  planejaJob(jobs::Processo::Pontualidade);
+}
+void ValidacaoGravacao::passoJobInatividade() {
+  planejaJob(jobs::Processo::Inatividade);
+}
+void ValidacaoGravacao::passoJobInadimplencia() {
+  planejaJob(jobs::Processo::Inadimplencia);
+}
+void ValidacaoGravacao::passoJobMaiorAcumulo() {
+  planejaJob(jobs::Processo::MaiorAcumulo);
+}
+void ValidacaoGravacao::passoJobMaiorExposicao() {
+  planejaJob(jobs::Processo::MaiorExposicao);
 }
 
 }  // namespace korva::parameters

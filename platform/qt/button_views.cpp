@@ -21,7 +21,7 @@ namespace {
 // Glyphs drawn here: the style has no search picture, and its blank page and pale bin read as
 // disabled buttons beside the other tool-bar images.
 QIcon drawnGlyph(const QString& name) {
-  enum class Shape { None, Novo, Exclui, Localiza, Filtro };
+  enum class Shape { None, Novo, Exclui, Localiza, Filtro, Historico, Verifica, Compara };
   Shape shape = Shape::None;
   if (name.contains(QLatin1String("novo")) || name.contains(QLatin1String("new")) ||
       name.contains(QLatin1String("inclui"))) {
@@ -32,6 +32,12 @@ QIcon drawnGlyph(const QString& name) {
     shape = Shape::Localiza;
   } else if (name.contains(QLatin1String("filtro")) || name.contains(QLatin1String("filter"))) {
     shape = Shape::Filtro;
+  } else if (name.contains(QLatin1String("historico")) || name.contains(QLatin1String("history"))) {
+    shape = Shape::Historico;
+  } else if (name.contains(QLatin1String("verifica")) || name.contains(QLatin1String("check"))) {
+    shape = Shape::Verifica;
+  } else if (name.contains(QLatin1String("compara")) || name.contains(QLatin1String("compare"))) {
+    shape = Shape::Compara;
   }
   if (shape == Shape::None) return {};
 
@@ -82,6 +88,34 @@ QIcon drawnGlyph(const QString& name) {
                                      QPointF(19, 28), QPointF(13, 24), QPointF(13, 16)}));
       break;
     }
+    case Shape::Historico:
+      // A clock face.
+      painter.setPen(QPen(ink, 3));
+      painter.setBrush(Qt::white);
+      painter.drawEllipse(QPointF(16, 16), 12, 12);
+      painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
+      painter.drawLine(QPointF(16, 16), QPointF(16, 8));
+      painter.drawLine(QPointF(16, 16), QPointF(22, 19));
+      break;
+    case Shape::Verifica:
+      // A green tick on a page.
+      painter.setPen(QPen(ink, 2));
+      painter.setBrush(Qt::white);
+      painter.drawRect(QRectF(5, 3, 20, 26));
+      painter.setPen(QPen(QColor(0x0a, 0x8a, 0x2a), 5, Qt::SolidLine, Qt::RoundCap));
+      painter.drawPolyline(QPolygonF({QPointF(10, 17), QPointF(15, 23), QPointF(28, 8)}));
+      break;
+    case Shape::Compara:
+      // Two pages side by side and an arrow from one to the other.
+      painter.setPen(QPen(ink, 2));
+      painter.setBrush(Qt::white);
+      painter.drawRect(QRectF(2, 4, 11, 24));
+      painter.setBrush(QColor(0xd8, 0xe8, 0xff));
+      painter.drawRect(QRectF(19, 4, 11, 24));
+      painter.setPen(QPen(QColor(0x3a, 0x6e, 0xc8), 3, Qt::SolidLine, Qt::RoundCap));
+      painter.drawLine(QPointF(8, 16), QPointF(24, 16));
+      painter.drawPolyline(QPolygonF({QPointF(20, 12), QPointF(24, 16), QPointF(20, 20)}));
+      break;
     case Shape::None:
       break;
   }

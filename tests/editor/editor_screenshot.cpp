@@ -1,8 +1,11 @@
 // Pictures of the parameter editor as a person sees it under the Qt presentation, so its layout
 // can be looked at: one picture per page of every page control (tabs, sub-tabs and the pages
 // inside them), with the editor open on a company of a fresh small demo database.
-//   xvfb-run -a build/bin/editor_screenshot /tmp/editor [COMPANY]
+//   xvfb-run -a build/bin/editor_screenshot /tmp/editor [COMPANY] [--janelas]
 //     -> /tmp/editor-001-Parametros_Gerais.png ...
+// With --janelas it pictures the editor's tool windows instead, each opened as a person would:
+// the search with a typed text, the history after a save, the comparison with another company
+// and "Verificar" on a record with faults (-> /tmp/editor-janela-1-Localizar.png ...).
 // Not a test: it only writes the pictures and lists them.
 
 #include <QApplication>
@@ -16,7 +19,11 @@
 #include <iostream>
 #include <string>
 
+#include "editor/busca_configuracao.h"
+#include "editor/comparacao_empresas.h"
+#include "editor/historico_configuracoes.h"
 #include "editor/parametros_venda_detalhe.h"
+#include "editor/verificacao_registro.h"
 #include "framework/pesquisa_global.h"
 #include "parameters/parametros_venda.h"
 #include "platform/core/value.h"
@@ -25,6 +32,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/input.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/services.h"
 #include "tests/support/demo_session.h"
 
@@ -99,6 +107,73 @@ class Pictures {
   bool failed_ = false;
 };
 
+// The editor's tool windows: each is opened by its toolbar button (a modal loop of its own),
+// pictured once shown, and closed with Esc as a person would.
+class ToolWindows {
+ public:
+  ToolWindows(editor::TF_ParametrosVendaDetalhe& editor, std::string prefix)
+      : editor_(editor), prefix_(std::move(prefix)) {}
+
+  void takeAll(int otherCompany) {
+    editor_.Busca->edtBuscaConfiguracao.setText("frete");
+    open("Localizar", [&] { ui::input::click(editor_.Busca->btnBuscaConfiguracao); });
+    open("Historico", [&] { ui::input::click(editor_.Historico->btnHistoricoConfiguracoes); });
+    open("Comparar", [&] { editor_.Comparacao->ComparaCom(Value(otherCompany)); });
+    // Three faults in three places of the record, left as they were afterwards.
+    db::Dataset& record = editor_.tabela();
+    record.fieldByName("LIMITA_DATA_ROMANEIO").setValue(Value(1));
+    record.fieldByName("DIAS_DATA_ROMANEIO").setValue(Value(0));
+    record.fieldByName("CODIGO_INSTRUCAO_CANCELAMENTO").setValue(Value());
+    record.fieldByName("COTA_FATURAMENTO_ATE").setValue(Value(1));
+    record.fieldByName("COTA_QUANTIDADE_DIAS").setValue(Value(0));
+    open("Verificar", [&] { ui::input::click(editor_.Verificacao->btnVerificar); });
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  void open(const std::string& name, const std::function<void()>& action) {
+    ui::Form* before = ui::Application::instance().activeForm();
+    QTimer::singleShot(400, [this, name, before] {
+      ui::Form* form = ui::Application::instance().activeForm();
+      if (form == nullptr || form == before) {
+        std::cerr << "a janela " << name << " não abriu\n";
+        failed_ = true;
+        return;
+      }
+      take(*form, name);
+      ui::Control* focused = form->activeControl();
+      if (!focused || !ui::input::key(*focused, *ui::parseShortCut("Esc"))) form->close();
+    });
+    action();
+  }
+
+  void take(ui::Form& form, const std::string& name) {
+    QWidget* window = qt::windowOf(form);
+    const std::string file =
+        prefix_ + "-janela-" + std::to_string(++count_) + "-" + fileName(name) + ".png";
+    if (window && window->grab().save(QString::fromStdString(file))) {
+      std::cout << file << '\n';
+    } else {
+      std::cerr << "não foi possível gravar " << file << '\n';
+      failed_ = true;
+    }
+  }
+
+  editor::TF_ParametrosVendaDetalhe& editor_;
+  std::string prefix_;
+  int count_ = 0;
+  bool failed_ = false;
+};
+
+// A save of the record outside the editor, so that the history has a change to list.
+void saveAChange(db::Dataset& record) {
+  record.edit();
+  db::Field& limit = record.fieldByName("PERCENTUAL_LIMITE_TROCA");
+  limit.setValue(Value(limit.isNull() ? 7 : limit.asFloat() + 5));
+  record.post();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +182,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string prefix = argv[1];
-  const int company = argc >= 3 ? std::atoi(argv[2]) : 1;
+  int company = 1;
+  bool windows = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::string(argv[i]) == "--janelas") {
+      windows = true;
+    } else {
+      company = std::atoi(argv[i]);
+    }
+  }
   QApplication application(argc, argv);
 
   ui::Application::reset();
@@ -137,11 +220,21 @@ int main(int argc, char** argv) {
         std::cerr << "o editor não abriu\n";
         return;
       }
-      Pictures pictures(qt::windowOf(*detail), prefix);
-      pictures.walk(*detail, "");
-      result = pictures.failed() ? 1 : 0;
+      if (windows) {
+        ToolWindows tools(*detail, prefix);
+        tools.takeAll(company == 3 ? 1 : 3);
+        result = tools.failed() ? 1 : 0;
+        // Leaves without the faults put in for "Verificar".
+        list.MainTable->cancel();
+        detail->Cancela();
+      } else {
+        Pictures pictures(qt::windowOf(*detail), prefix);
+        pictures.walk(*detail, "");
+        result = pictures.failed() ? 1 : 0;
+      }
       detail->close();
     });
+    if (windows) saveAChange(*list.MainTable);
     ui::input::click(*list.btnAltera);
   }
 

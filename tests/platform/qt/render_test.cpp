@@ -165,8 +165,9 @@ double inkShare(const QIcon& icon) {
 TEST_F(RenderTest, ToolBarGlyphsOfTheFrameworkWindowsHaveAPictureThatReadsAsEnabled) {
   auto& form = makeForm("FGlifos", "Glifos");
   auto& bar = add<ui::ToolBar>(form, "ToolBar1");
-  const char* const glyphs[] = {"novo",    "altera", "exclui", "localiza", "filtro",
-                                "imprime", "grava",  "sair",   "ok",       "cancela"};
+  const char* const glyphs[] = {"novo",      "altera",    "exclui",    "localiza", "filtro",
+                                "imprime",   "grava",     "sair",      "ok",       "cancela",
+                                "localizar", "historico", "verificar", "comparar"};
   std::vector<ui::SpeedButton*> buttons;
   for (const char* glyph : glyphs) {
     auto& button = add<ui::SpeedButton>(form, std::string("b_") + glyph, &bar);
