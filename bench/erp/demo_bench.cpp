@@ -2,13 +2,13 @@
 // One iteration: the point is the whole load, files included, not a steady state.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "bench/support/peak_memory.h"
 #include "erp/demo/demo.h"
 
 namespace {
@@ -18,12 +18,6 @@ void removeDatabase(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     std::filesystem::remove(path + suffix, ignored);
   }
-}
-
-double peakResidentMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
 void BM_CreateDemo(benchmark::State& state) {
@@ -39,7 +33,7 @@ void BM_CreateDemo(benchmark::State& state) {
   for (auto _ : state) {
     summary = korva::erp::createDemo(path, options);
   }
-  state.counters["peak_rss_MiB"] = peakResidentMiB();
+  state.counters["peak_rss_MiB"] = korva::bench::peakResidentMiB();
   state.counters["file_MiB"] =
       static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
   state.counters["clients"] = static_cast<double>(summary.at("KORVA_FIN.CLIENTE"));

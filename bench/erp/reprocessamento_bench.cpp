@@ -3,12 +3,12 @@
 // through the titles the routine has to read, and nothing else. Peak memory with each.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <memory>
 #include <string>
 
 #include "bench/support/large_demo.h"
+#include "bench/support/peak_memory.h"
 #include "platform/core/datetime.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
@@ -39,12 +39,6 @@ std::unique_ptr<db::Connection> connect() {
   return demoFile().connect("DEMO", "demo");
 }
 
-void peakMemory(benchmark::State& state) {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 double contagem(db::Connection& connection, const std::string& sql) {
   db::Query query(connection);
   query.setSql(sql);
@@ -67,7 +61,7 @@ void BM_ReprocessaMaiorAcumuloTodosClientesUmDia(benchmark::State& state) {
   for (auto _ : state) bloco.exec();  // a rerun replaces the day's rows
   state.counters["clientes"] =
       contagem(*connection, "SELECT COUNT(*) FROM KORVA_FIN.CLIENTE_MAIOR_ACUMULO");
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 // The floor: the routine's own reading of the titles open on that day, stepped through by the
@@ -98,7 +92,7 @@ void BM_PisoLeituraTitulosDoDia(benchmark::State& state) {
     }
   }
   state.counters["titulos"] = titulos;
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 BENCHMARK(BM_PisoLeituraTitulosDoDia)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstddef>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "bench/support/large_demo.h"
+#include "bench/support/peak_memory.h"
 #include "erp/demo/demo.h"
 #include "framework/pesquisa_global.h"
 #include "platform/core/text.h"
@@ -59,13 +59,6 @@ std::size_t heapInUse() {
   const struct mallinfo2 info = mallinfo2();
   // Large blocks (the row tables) are mapped, outside the arena.
   return info.uordblks + info.hblkhd;
-}
-
-// The process's peak resident memory so far.
-double peakRssMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 int clientCount() {
@@ -152,7 +145,7 @@ void Open_Pesquisa(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["total"] = static_cast<double>(total);
   state.counters["bytes_per_row"] = rows ? bytes / static_cast<double>(rows) : 0;
-  state.counters["peak_rss_MiB"] = peakRssMiB();
+  korva::bench::reportPeakMemory(state);
 }
 
 // The search alone: the dialog is opened untimed, then "Contendo" runs on its column.
@@ -174,7 +167,7 @@ void Search_Pesquisa(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["rows"] = static_cast<double>(rows);
-  state.counters["peak_rss_MiB"] = peakRssMiB();
+  korva::bench::reportPeakMemory(state);
 }
 
 // ---- the raw engine -------------------------------------------------------------------------
@@ -308,7 +301,7 @@ void Sort_Pesquisa(benchmark::State& state) {
     state.ResumeTiming();
   }
   benchmark::DoNotOptimize(first);
-  state.counters["peak_rss_MiB"] = peakRssMiB();
+  korva::bench::reportPeakMemory(state);
 }
 
 // The dialog's own benchmarks first: the raw fetches of every row below raise the process's

@@ -13,13 +13,13 @@
 // On the large demo of bench/support/large_demo.h (1,000 companies, 1,000,000 clients).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/large_demo.h"
+#include "bench/support/peak_memory.h"
 #include "editor/parametros_venda_detalhe.h"
 #include "erp/demo/demo.h"
 #include "parameters/parametros_record.h"
@@ -71,12 +71,6 @@ DemoSession& demo() {
   return session;
 }
 
-void peakMemory(benchmark::State& state) {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 parameters::TF_ParametrosVenda& novaLista() {
   return ui::create<parameters::TF_ParametrosVenda>(&ui::Application::instance().owner(),
                                                     &editor::TF_ParametrosVendaDetalhe::cria);
@@ -113,7 +107,7 @@ void BM_ListRaw(benchmark::State& state) {
   const bool asText = state.range(0) != 0;
   demo();
   for (auto _ : state) state.counters["rows"] = rawFetch(sql, asText);
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 void BM_ListWindowOpen(benchmark::State& state) {
@@ -124,7 +118,7 @@ void BM_ListWindowOpen(benchmark::State& state) {
     state.counters["rows"] = lista.MainTable->recordCount();
     delete &lista;
   }
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 // The floor of opening a record: its one whole row, every column read.
@@ -133,7 +127,7 @@ void BM_RecordRaw(benchmark::State& state) {
   const Value company(lastCompany());
   demo();
   for (auto _ : state) benchmark::DoNotOptimize(rawFetch(sql, false, company));
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 // A double click on the last company's row: the editor opens on it and is closed untouched.
@@ -158,7 +152,7 @@ void BM_RecordOpenClose(benchmark::State& state) {
   session.windows().setStep({});
   if (!shown) state.SkipWithError("the editor was not shown");
   delete &lista;
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 void BM_EditorShow(benchmark::State& state) {
@@ -179,7 +173,7 @@ void BM_EditorShow(benchmark::State& state) {
                                     editor.Q_UsuarioFormaExpedicao->active();
   lista.MainTable->cancel();
   delete &lista;
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 // As the list window's "&Altera" does it: a new editor each time, shown and freed.
@@ -198,7 +192,7 @@ void BM_EditorCreateShowFree(benchmark::State& state) {
     delete &editor;
   }
   delete &lista;
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 BENCHMARK(BM_ListRaw)->ArgName("as_text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,6 @@
 // the list and the editor open on the large demo.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QStyle>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "bench/support/large_demo.h"
+#include "bench/support/peak_memory.h"
 #include "editor/parametros_venda_detalhe.h"
 #include "parameters/parametros_venda.h"
 #include "platform/qt/presentation.h"
@@ -49,12 +49,6 @@ class Demo {
 Demo& demo() {
   static Demo session;
   return session;
-}
-
-void peakMemory(benchmark::State& state) {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 enum class Presentation { Headless, Qt };
@@ -123,7 +117,7 @@ void createShowFree(benchmark::State& state, Presentation presentation) {
   }
   if (presentation == Presentation::Qt) state.counters["widgets"] = widgets;
   delete &lista;
-  peakMemory(state);
+  bench::reportPeakMemory(state);
 }
 
 // The floor: the same editor headless.
