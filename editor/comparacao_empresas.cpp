@@ -204,9 +204,12 @@ TF_ComparacaoEmpresas::TF_ComparacaoEmpresas(ui::Component* owner,
   // The captions take their width; the values need room beside them.
   setSize(1180, 600);
 
+  // In a panel, as the other tool windows' headings: the panel keeps it off the window's edge.
+  pnlEmpresas = &ui::create<ui::Panel>(this, "pnlEmpresas");
+  pnlEmpresas->setParent(this);
+  pnlEmpresas->setAlign(ui::Align::Top);
   lblEmpresas = &ui::create<ui::Label>(this, "lblEmpresas");
-  lblEmpresas->setParent(this);
-  lblEmpresas->setAlign(ui::Align::Top);
+  lblEmpresas->setParent(pnlEmpresas);
 
   pnlBotoes = &ui::create<ui::Panel>(this, "pnlBotoes");
   pnlBotoes->setParent(this);

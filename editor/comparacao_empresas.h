@@ -65,6 +65,7 @@ class TF_ComparacaoEmpresas : public ui::Form {
   // The ticked differences.
   std::vector<Diferenca> marcadas() const;
 
+  ui::Panel* pnlEmpresas = nullptr;
   ui::Label* lblEmpresas = nullptr;
   // Per difference "DiferencaN" (tick, the place as caption) with the child rows
   // "DiferencaN_Atual", "DiferencaN_Outra" and, when it cannot be taken, "DiferencaN_Motivo".
